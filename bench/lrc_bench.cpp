@@ -1,0 +1,112 @@
+// Times the lyrics file path of Open lyrics and Save on one LRC file and prints the figures:
+//   lrc_bench FILE                 read, parse, format and write FILE
+//   lrc_bench --generate N FILE    first write a file of N lyric lines to FILE
+// Each step runs several times; the best run is printed, since it is the least disturbed.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "lyrics/io_error.h"
+#include "lyrics/lrc_reader.h"
+#include "lyrics/lrc_writer.h"
+#include "lyrics/text_file.h"
+
+namespace {
+
+constexpr int kRuns = 7;
+
+// A typical lyrics file: the four header lines and lines of one or two tags before a Chinese
+// text of 8 to 20 characters in UTF-8.
+std::string generatedLrc(long lines) {
+    std::string out = "[ti:\xE6\xAD\x8C]\r\n[ar:Singer]\r\n[al:Album]\r\n[offset:0]\r\n";
+    char tag[32];
+    for (long i = 0; i < lines; ++i) {
+        const long hundredths = i * 317;
+        std::snprintf(tag, sizeof tag, "[%02ld:%02ld.%02ld]", hundredths / 6000 % 100,
+                      hundredths / 100 % 60, hundredths % 100);
+        out += tag;
+        if (i % 4 == 0) out += tag;
+        for (long c = 0; c < 8 + i % 13; ++c) out += "\xE4\xBD\xA0";
+        out += "\r\n";
+    }
+    return out;
+}
+
+// `prepare` runs before each timed run, untimed: it drops the previous run's result, so that
+// freeing it is not counted.
+double bestMilliseconds(
+    const std::function<void()>& step, const std::function<void()>& prepare = [] {}) {
+    double best = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void printStep(const char* name, double milliseconds, std::size_t bytes) {
+    const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / (milliseconds / 1e3);
+    std::printf("%-22s %9.3f ms %9.1f MB/s\n", name, milliseconds, megabytesPerSecond);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: lrc_bench [--generate LINES] FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path;
+    long generateLines = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--generate") == 0 && i + 1 < argc) {
+            generateLines = std::atol(argv[++i]);
+        } else if (path.empty()) {
+            path = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (path.empty()) return usage();
+
+    try {
+        if (generateLines >= 0) writeFileAtomically(path, generatedLrc(generateLines));
+
+        std::string bytes;
+        const double readMs = bestMilliseconds([&] { bytes = readFileBytes(path); });
+        LrcDocument document;
+        const auto dropDocument = [&] { document = LrcDocument(); };
+        const double parseMs = bestMilliseconds([&] { document = parseLrc(bytes); }, dropDocument);
+
+        // Filling the grid's model from `document` belongs here once the window exists.
+
+        std::string written;
+        const double formatMs = bestMilliseconds([&] { written = formatLrc(document); });
+        const std::string copyPath = path + ".bench-copy";
+        const double writeMs = bestMilliseconds([&] { writeFileAtomically(copyPath, written); });
+        std::remove(copyPath.c_str());
+        const double openMs = bestMilliseconds([&] { document = readLrcFile(path); }, dropDocument);
+
+        std::printf("%s: %zu bytes, %zu lyric lines, best of %d runs\n", path.c_str(), bytes.size(),
+                    document.rows.size(), kRuns);
+        printStep("read file", readMs, bytes.size());
+        printStep("parse", parseMs, bytes.size());
+        printStep("format", formatMs, written.size());
+        printStep("write (atomic, fsync)", writeMs, written.size());
+        printStep("read + parse", openMs, bytes.size());
+    } catch (const IoError& error) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class AudioPlayer;
+class AppDialogs;
+
+// What start-up needs from outside, so a test can make it fail.
+struct StartupParts {
+    std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+    std::function<std::unique_ptr<AppDialogs>()> makeDialogs;
+    // Shows a failure that happened while the windows were created.
+    std::function<void(const QString& message)> reportStartupFailure;
+};
+
+// Sets up fonts and style for a QApplication that exists already.
+void prepareApplication();
+
+// Creates the main window and the hidden help window, runs the message loop and returns the
+// exit code; 1 without showing a window when the windows cannot be created.
+int runTunemark(const StartupParts& parts);

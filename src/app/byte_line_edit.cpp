@@ -1,0 +1,18 @@
+#include "app/byte_line_edit.h"
+
+ByteLineEdit::ByteLineEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { bytes_ = encodeText(text, encoding_); });
+}
+
+void ByteLineEdit::setBytes(std::string bytes) {
+    bytes_ = std::move(bytes);
+    setText(decodeText(bytes_, encoding_));
+}
+
+void ByteLineEdit::setEncoding(TextEncoding encoding) {
+    if (encoding == encoding_) return;
+    encoding_ = encoding;
+    // The bytes stay; only their display follows the document's encoding.
+    setText(decodeText(bytes_, encoding_));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSlider>
+#include <cstdint>
+
+// The position slider: values in ms. changed() comes on every real change of the value, by the
+// program or the user; clicked() when the user releases the mouse on it. A click on the track
+// moves by the increment, as the page keys do.
+class PositionSlider : public QSlider {
+    Q_OBJECT
+public:
+    explicit PositionSlider(QWidget* parent = nullptr);
+
+    int32_t minValue() const { return minimum(); }
+    int32_t maxValue() const { return maximum(); }
+    void setMaxValue(int32_t value) { setMaximum(value); }
+    int32_t increment() const { return pageStep(); }
+    void setIncrement(int32_t value) { setPageStep(value); }
+
+signals:
+    void changed();
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

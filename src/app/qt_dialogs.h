@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+
+#include "app/app_dialogs.h"
+
+class QFileDialog;
+class QWidget;
+
+// The real dialogs: one persistent open dialog shared by every command that opens files, so it
+// keeps its folder, file name and file-type entry, and one persistent save dialog.
+class QtDialogs : public AppDialogs {
+public:
+    QtDialogs();
+    ~QtDialogs() override;
+
+    void setParentWindow(QWidget* window);
+
+    std::optional<OpenChoice> openFiles(const QString& filter) override;
+    std::optional<QString> saveFile(const QString& folder, const QString& fileName) override;
+    void showMessage(const QString& text) override;
+    void showErrorDialog(const QString& text) override;
+    void showErrorBox(const QString& text) override;
+
+private:
+    QPointer<QWidget> window_;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    int lastFilterIndex_ = 1;
+};
+
+// "caption|pattern|caption|pattern" -> the captions, which carry their patterns in brackets.
+QStringList nameFiltersFromPairs(const QString& filter);

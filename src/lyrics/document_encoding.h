@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+// A lyrics document is UTF-8 unless its file is not valid UTF-8; then it is GB18030, the
+// encoding older Chinese lyrics files use. Bytes are only decoded for display; typed text is
+// encoded back into the document's encoding so a saved file never mixes two encodings.
+enum class TextEncoding { Utf8, Gb18030 };
+
+TextEncoding detectEncoding(std::string_view bytes);
+QString decodeText(std::string_view bytes, TextEncoding encoding);
+std::string encodeText(const QString& text, TextEncoding encoding);

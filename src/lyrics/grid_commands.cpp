@@ -1,0 +1,36 @@
+// The grid's header and its two line commands.
+#include "app/main_window.h"
+#include "lyrics/lyrics_grid.h"
+#include "lyrics/lyrics_grid_model.h"
+
+namespace {
+
+std::string headerCaption(int column) {
+    if (column < 4) return "时间标签" + std::to_string(column + 1);
+    return "      歌 词";
+}
+
+}  // namespace
+
+void TForm1::FormShow() {
+    for (int column = 0; column < kGridColumns; ++column) {
+        StringGrid1->gridModel()->setCell(column, 0, headerCaption(column));
+    }
+}
+
+void TForm1::epEfTrBtn11Click() {
+    const int column = StringGrid1->currentColumn();
+    const int row = StringGrid1->currentRow();
+    StringGrid1->gridModel()->insertLineAfter(row);
+    // The current cell stays on its line; with no line at all the new line is not chosen.
+    if (row >= 1) StringGrid1->setCurrentCell(column, row);
+}
+
+void TForm1::epEfTrBtn12Click() {
+    const int column = StringGrid1->currentColumn();
+    const int row = StringGrid1->currentRow();
+    LyricsGridModel* model = StringGrid1->gridModel();
+    if (!model->deleteLine(row)) return;
+    const int lastRow = model->gridRowCount() - 1;
+    if (lastRow >= 1) StringGrid1->setCurrentCell(column, std::min(row, lastRow));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Whole files of bytes by path, the path being the file system's own bytes. Every failure
+// raises IoError with the text the error box shows: "File not found", "File access denied",
+// "Disk full", otherwise the system's message.
+
+// The message of an IoError for a failed system call's errno.
+std::string ioErrorMessage(int errorNumber);
+[[noreturn]] void throwIoError(int errorNumber);
+
+// True when `path` names a regular file (through symbolic links); false for a folder.
+bool fileExists(const std::string& path);
+
+// The whole content of a file. A folder is an error, not an empty file.
+std::string readFileBytes(const std::string& path);
+
+// The system calls of a save that can fail part-way; tests pass their own to make them fail.
+struct FileWriteCalls {
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write = ::write;
+    std::function<int(int fd)> sync = ::fsync;
+};
+
+// Replaces the file at `path` by `bytes` without ever leaving it half-written: the bytes go to a
+// new temporary file in the same folder, which is synced and then renamed over the target. On
+// failure the temporary file is removed and an existing target stays exactly as it was. An
+// existing target keeps its permission bits; a new file gets 0666 less the umask. Symbolic
+// links are followed, so the file a link names is replaced, not the link.
+void writeFileAtomically(const std::string& path, std::string_view bytes,
+                         const FileWriteCalls& calls = {});

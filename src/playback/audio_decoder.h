@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A decoded audio file: interleaved 32-bit float frames at the file's own rate, with the exact
+// length known from the moment it is open.
+class AudioDecoder {
+public:
+    virtual ~AudioDecoder() = default;
+
+    virtual int sampleRate() const = 0;
+    virtual int channels() const = 0;
+    virtual int64_t lengthFrames() const = 0;
+
+    // Writes up to `frames` frames to `out` (frames * channels() floats) and returns how many it
+    // wrote; fewer only at the end of the stream (or at an error, which ends it). Called in the
+    // audio callback: it must not throw, and allocates nothing itself.
+    virtual std::size_t read(float* out, std::size_t frames) noexcept = 0;
+
+    // Moves to exactly `frame` (0 .. lengthFrames()); throws AudioError on failure.
+    virtual void seek(int64_t frame) = 0;
+};
+
+// Opens the file at `path` (UTF-8) with the decoder its content calls for. Throws AudioError
+// with a message for the user: file not found, access denied, a folder, empty, not a supported
+// audio file.
+std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path);

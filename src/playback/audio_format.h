@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+// Audio file formats told apart by their content, never by the file's name.
+enum class AudioFormat { Unknown, Mpeg, Wav, Aiff, Flac, Ogg };
+
+// Bytes of junk allowed between the tags and the first MPEG frame; the decoder's resync limit
+// is the same, so what is detected here is what the decoder finds.
+inline constexpr std::size_t kMaxMpegJunk = 4096;
+
+// Bytes to look at after the tags: the junk plus three frames of the largest size.
+inline constexpr std::size_t kFormatProbeBytes = kMaxMpegJunk + 3 * 2881;
+
+// Size of the ID3v2 tag (header, body and footer) at the start of `head`, 0 if there is none.
+// `head` needs 10 bytes.
+std::size_t id3v2TagSize(std::span<const unsigned char> head);
+
+// The format of the bytes that follow any ID3v2 tags. MPEG audio counts only when three frames
+// follow each other with the same version, layer and rate, since mpg123 would "decode" any
+// garbage that contains a sync word.
+AudioFormat detectAudioFormat(std::span<const unsigned char> afterTags);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// One lyric line of the preview: the times of its tags in ms as decimal text (empty when the
+// line has no such tag or it has been shown already), and the lyric text after the tags.
+struct PreviewLine {
+    std::array<std::string, 4> tagSlots;  // not "slots": Qt defines that word as a macro
+    std::string text;
+};
+
+// Grows with the file: every lyric line is previewed, however many there are.
+using PreviewTable = std::vector<PreviewLine>;

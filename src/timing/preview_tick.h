@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "timing/preview_state.h"
+
+// One tick of the preview at play position p (ms): every filled slot whose time, less p and the
+// offset, is under 300 ms falls due, is emptied and makes its line's text the caption; the last
+// due slot in table order wins. Returns nullopt when nothing fell due (the caption stays).
+std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The current-time text of the clock, "mm:ss.zzz": minutes (at least two digits; they keep
+// counting past 59, so an hour reads 60:00.000), two-digit seconds, three-digit milliseconds.
+// A negative position is shown as 00:00.000: a player never plays before the start.
+std::string currentTimeText(int32_t positionMs);
+
+// The song-length label, "mm:ss": the length rounded to whole seconds, an exact half to the even
+// neighbour (2500 ms -> 00:02, 3500 ms -> 00:04); minutes keep counting (100:00). A negative
+// length reads 00:00.
+std::string lengthLabelText(int32_t lengthMs);
+
+// The TimeTag of a time: "[" minutes (at least two digits) ":" seconds "." hundredths "]",
+// the hundredths rounded down. A negative time is written as [00:00.00].
+std::string timeTagText(int64_t timeMs);
+
+// The stamp for a tag cell: the first 8 bytes of the current-time text between brackets; while a
+// song plays that is the TimeTag of the play position.
+std::string stampText(std::string_view currentTime);

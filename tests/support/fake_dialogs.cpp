@@ -1,0 +1,18 @@
+#include "support/fake_dialogs.h"
+
+std::optional<OpenChoice> FakeDialogs::openFiles(const QString& filter) {
+    openCalls.push_back({filter, lastFilterIndex_});
+    if (openAnswers.empty()) return std::nullopt;
+    std::optional<OpenChoice> answer = openAnswers.front();
+    openAnswers.pop_front();
+    if (answer) lastFilterIndex_ = answer->filterIndex;
+    return answer;
+}
+
+std::optional<QString> FakeDialogs::saveFile(const QString& folder, const QString& fileName) {
+    saveCalls.push_back({folder, fileName});
+    if (saveAnswers.empty()) return std::nullopt;
+    std::optional<QString> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}

@@ -1,0 +1,106 @@
+#include "timing/preview_tick.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "preview_test_support.h"
+#include "timing/preview_loader.h"
+
+namespace {
+
+struct Tick {
+    int32_t positionMs;
+    std::optional<std::string> caption;  // nullopt: the banner keeps its text
+};
+
+struct TickCase {
+    const char* name;
+    std::string file;
+    std::vector<Tick> ticks;
+};
+
+void PrintTo(const TickCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+const std::nullopt_t kKeeps = std::nullopt;
+
+const std::string kHelloWorld = crlfFile({"[00:12.34]Hello", "[00:15.00]World"});
+
+const TickCase kTickCases[] = {
+    {"ShowsEachLine300MsBeforeItsTime",
+     kHelloWorld,
+     {{0, kKeeps},
+      {12040, kKeeps},
+      {12041, "Hello"},
+      {12100, kKeeps},
+      {14700, kKeeps},
+      {14701, "World"},
+      {20000, kKeeps}}},
+    {"PositiveOffsetShowsEarlier",
+     crlfFile({"[offset:500]", "[00:12.34]Hello", "[00:15.00]World"}),
+     {{11540, kKeeps}, {11541, "Hello"}, {14200, kKeeps}, {14201, "World"}}},
+    {"NegativeOffsetShowsLater",
+     crlfFile({"[offset:-500]", "[00:12.34]Hello", "[00:15.00]World"}),
+     {{12540, kKeeps}, {12541, "Hello"}, {15200, kKeeps}, {15201, "World"}}},
+    {"SeekForwardShowsTheLastPassedInFileOrder",
+     crlfFile({"[00:01.00]A", "[00:05.00]B", "[00:03.00]C", "[00:20.00]D"}),
+     {{0, kKeeps}, {10000, "C"}, {10100, kKeeps}, {19701, "D"}}},
+    {"SeekBackRepeatsNothing",
+     crlfFile({"[00:01.00]A", "[00:02.00]B"}),
+     {{2500, "B"}, {500, kKeeps}, {1500, kKeeps}, {2500, kKeeps}}},
+    {"PausedPositionShowsOnce",
+     kHelloWorld,
+     {{12041, "Hello"}, {12041, kKeeps}, {12041, kKeeps}}},
+    {"LineWithTwoTagsShowsTwice",
+     crlfFile({"[00:01.00][00:03.00]Twice"}),
+     {{701, "Twice"}, {1000, kKeeps}, {2701, "Twice"}, {5000, kKeeps}}},
+    {"LaterLineWinsWithinOneTick",
+     crlfFile({"[00:02.00][00:01.00]X", "[00:01.50]Y", "[00:09.00]Z"}),
+     {{5000, "Y"}, {9000, "Z"}}},
+    {"EarlyTagDueAtFirstTick", crlfFile({"[00:00.20]Intro"}), {{0, "Intro"}}},
+    {"EarlyTagWithOffsetDueAtFirstTick",
+     crlfFile({"[offset:500]", "[00:00.70]Early", "[00:00.80]Boundary"}),
+     {{0, "Early"}, {1, "Boundary"}}},
+    {"NegativeTimeDueAtFirstTick", crlfFile({"[-1:00.00]Before"}), {{0, "Before"}}},
+    // 0 - 0 - (-2^31) does not fit in 32 bits: a wrap would show the line 24 days early.
+    {"ExtremeOffsetDoesNotWrap",
+     crlfFile({"[offset:-2147483648]", "[00:00.00]Start"}),
+     {{0, kKeeps}, {kMax - 299, kKeeps}, {kMax - 298, "Start"}}},
+    {"NoLyricLines", crlfFile({"[ti:Song]"}), {{0, kKeeps}, {kMax, kKeeps}}},
+};
+
+class PreviewTick : public testing::TestWithParam<TickCase> {};
+
+TEST_P(PreviewTick, ShowsDueLinesInTheBanner) {
+    PreviewState state;
+    loadPreview(GetParam().file, state);
+    for (const Tick& tick : GetParam().ticks) {
+        EXPECT_EQ(previewTick(state, tick.positionMs), tick.caption) << "at " << tick.positionMs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewTick, testing::ValuesIn(kTickCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(PreviewTickAfterFailedLoad, ShowsTheLinesStoredBeforeTheError) {
+    PreviewState state;
+    EXPECT_ANY_THROW(loadPreview(crlfFile({"[00:01.00]A", "[00:02.00][ti:abcde]x"}), state));
+    EXPECT_EQ(previewTick(state, 10000), "");  // the failing line's tag before the error
+    EXPECT_EQ(previewTick(state, 10000), std::nullopt);
+}
+
+TEST(PreviewTickBounds, NeverReadsPastTheTable) {
+    PreviewState state{{{{"1000"}, "Only"}}, 5, 0};
+    EXPECT_EQ(previewTick(state, 10000), "Only");
+    state.count = -3;
+    state.lines[0].tagSlots[0] = "1000";
+    EXPECT_EQ(previewTick(state, 10000), std::nullopt);
+}
+
+}  // namespace
