@@ -44,7 +44,8 @@ int runTunemark(const StartupParts& parts) {
         form1 = std::make_unique<TForm1>(*player, *dialogs);
         form2 = std::make_unique<TForm2>(form1.get());
         form1->setHelpWindow(form2.get());
-        if (auto* real = dynamic_cast<QtDialogs*>(dialogs.get())) real->setParentWindow(form1.get());
+        if (auto* real = dynamic_cast<QtDialogs*>(dialogs.get()))
+            real->setParentWindow(form1.get());
     } catch (const std::exception& error) {
         parts.reportStartupFailure(QString::fromUtf8(error.what()));
         return 1;

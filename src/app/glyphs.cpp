@@ -14,7 +14,9 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kOlive(128, 128, 0);
 
-QPolygonF triangle(QPointF a, QPointF b, QPointF c) { return QPolygonF({a, b, c}); }
+QPolygonF triangle(QPointF a, QPointF b, QPointF c) {
+    return QPolygonF({a, b, c});
+}
 
 void fillPolygon(QPainter& p, const QPolygonF& poly, const QColor& fill, const QColor& outline) {
     p.setPen(QPen(outline, 1));
@@ -160,8 +162,8 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRect& area, int width, in
                 bool enabled) {
     if (glyph == Glyph::None) return;
     const QSize natural = glyphSize(glyph);
-    const double scale = std::min({1.0, double(width) / natural.width(),
-                                   double(height) / natural.height()});
+    const double scale =
+        std::min({1.0, double(width) / natural.width(), double(height) / natural.height()});
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (!enabled) painter.setOpacity(0.4);

@@ -1,15 +1,15 @@
 #include "app/help_window.h"
 
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QVBoxLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/error_text.h"
 #include "app/fonts.h"
@@ -95,7 +95,9 @@ QString TForm2::mailtoAddress() {
     return QStringLiteral("mailto:") + maker::kEmails.join(QLatin1Char(','));
 }
 
-QString TForm2::homePageAddress() { return maker::kHomePage; }
+QString TForm2::homePageAddress() {
+    return maker::kHomePage;
+}
 
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -128,8 +130,9 @@ void TForm2::createAboutPage() {
     GroupBox1->setGeometry(8, 8, 321, 177);
     Label8 = placeLabel(GroupBox1, QStringLiteral("Label8"), QStringLiteral("Tunemark"),
                         {16, 17, 158, 21}, layoutFont(kSongTi, 21, true), QColor(255, 0, 0));
-    Label10 = placeLabel(GroupBox1, QStringLiteral("Label10"), QStringLiteral("V1.22"),
-                         {179, 25, 38, 14}, layoutFont(kSongTi, 14, false, true), QColor(0, 0, 128));
+    Label10 =
+        placeLabel(GroupBox1, QStringLiteral("Label10"), QStringLiteral("V1.22"), {179, 25, 38, 14},
+                   layoutFont(kSongTi, 14, false, true), QColor(0, 0, 128));
     Label11 = placeLabel(GroupBox1, QStringLiteral("Label11"), maker::kPersonalName,
                          {153, 64, 60, 19}, layoutFont(kKaiTi, 19), QColor(128, 0, 0));
     Label11->adjustSize();
@@ -149,8 +152,9 @@ void TForm2::createContactPage() {
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     GroupBox3->setGeometry(3, 8, 340, 185);
     const QFont plain = font();
-    Label9 = placeLabel(GroupBox3, QStringLiteral("Label9"),
-                        QStringLiteral("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
+    Label9 =
+        placeLabel(GroupBox3, QStringLiteral("Label9"),
+                   QStringLiteral("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
     Label14 = placeLabel(GroupBox3, QStringLiteral("Label14"),
                          QStringLiteral("邮政编码：") + maker::kPostcode, {8, 48, 112, 14}, plain);
     Label15 = placeLabel(GroupBox3, QStringLiteral("Label15"), QStringLiteral("电子邮件："),
@@ -161,7 +165,8 @@ void TForm2::createContactPage() {
     Label16->setGeometry(79, 80, 252, 14);
     Label17 = placeLabel(GroupBox3, QStringLiteral("Label17"), QStringLiteral("软件主页："),
                          {8, 112, 70, 14}, plain);
-    Label18 = new LinkLabel(maker::kHomePage, GroupBox3, [this] { runLink(&TForm2::Label18Click); });
+    Label18 =
+        new LinkLabel(maker::kHomePage, GroupBox3, [this] { runLink(&TForm2::Label18Click); });
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(8, 128, 308, 14);
     PageControl1->addTab(TabSheet3, QStringLiteral("联系方式"));
@@ -200,6 +205,10 @@ void TForm2::runLink(void (TForm2::*handler)()) {
     }
 }
 
-void TForm2::Label16Click() { navigate(QUrl(mailtoAddress())); }
+void TForm2::Label16Click() {
+    navigate(QUrl(mailtoAddress()));
+}
 
-void TForm2::Label18Click() { navigate(QUrl(homePageAddress())); }
+void TForm2::Label18Click() {
+    navigate(QUrl(homePageAddress()));
+}

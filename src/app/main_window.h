@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "lyrics/document_encoding.h"
-#include "timing/preview_table.h"
+#include "timing/preview_state.h"
 
 class AppDialogs;
 class AudioPlayer;
@@ -89,23 +89,24 @@ public:
 
     // Fields
     int32_t LastPosition = 0;
-    int32_t PreviewCount = 0;
-    int32_t PreviewOffset = 0;
-    PreviewTable PreviewLines;
+    PreviewState Preview;  // what the preview load leaves for its tick
+    int32_t& PreviewCount = Preview.count;
+    int32_t& PreviewOffset = Preview.offset;
+    PreviewTable& PreviewLines = Preview.lines;
     QString SongFolder;
     bool IsPlaying = false;
 
     // Events
     void FormShow();
     void ComboBox1Change();
-    void epEfTrBtn1Click();   // Open songs
-    void epEfTrBtn2Click();   // Play
-    void epEfTrBtn3Click();   // Stop
-    void epEfTrBtn4Click();   // Pause
-    void epEfTrBtn5Click();   // Back 5 seconds
-    void epEfTrBtn6Click();   // Previous song
-    void epEfTrBtn7Click();   // Forward 5 seconds
-    void epEfTrBtn8Click();   // Next song
+    void epEfTrBtn1Click();  // Open songs
+    void epEfTrBtn2Click();  // Play
+    void epEfTrBtn3Click();  // Stop
+    void epEfTrBtn4Click();  // Pause
+    void epEfTrBtn5Click();  // Back 5 seconds
+    void epEfTrBtn6Click();  // Previous song
+    void epEfTrBtn7Click();  // Forward 5 seconds
+    void epEfTrBtn8Click();  // Next song
     void epBMPSlider1Change();
     void epBMPSlider1Click();
     void epEfTrBtn9Click();   // Open lyrics
@@ -145,5 +146,6 @@ private:
     AppDialogs& dialogs_;
     TForm2* Form2 = nullptr;
     TextEncoding documentEncoding_ = TextEncoding::Utf8;
+    TextEncoding previewEncoding_ = TextEncoding::Utf8;
     bool shown_ = false;
 };

@@ -50,7 +50,9 @@ QtDialogs::~QtDialogs() {
     delete saveDialog_;
 }
 
-void QtDialogs::setParentWindow(QWidget* window) { window_ = window; }
+void QtDialogs::setParentWindow(QWidget* window) {
+    window_ = window;
+}
 
 std::optional<OpenChoice> QtDialogs::openFiles(const QString& filter) {
     const QStringList filters = nameFiltersFromPairs(filter);

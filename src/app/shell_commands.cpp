@@ -6,4 +6,6 @@ void TForm1::epEfTrBtn13Click() {
     if (Form2 != nullptr) Form2->exec();
 }
 
-void TForm1::epEfTrBtn14Click() { close(); }
+void TForm1::epEfTrBtn14Click() {
+    close();
+}

@@ -15,8 +15,18 @@ std::string headerValue(std::string_view line, std::size_t start) {
 constexpr std::size_t kShortValueStart = 4;   // after "[ti:"
 constexpr std::size_t kOffsetValueStart = 8;  // after "[offset:"
 
-}  // namespace
+std::size_t countLyricLines(std::string_view data) {
+    std::size_t count = 0;
+    LineSplitter lines(data);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (lyricTagCount(trimLine(line)) != 0) ++count;
+    }
+    return count;
+}
 
+// Applies the title, artist, album and offset header rules to one trimmed line. Each rule is
+// tested on its own, and a later match replaces an earlier value.
 void applyHeaderLine(std::string_view line, LrcHeader& header) {
     if (line.empty()) return;
     const std::string_view key = line.substr(1, 2);
@@ -26,8 +36,13 @@ void applyHeaderLine(std::string_view line, LrcHeader& header) {
     if (line.substr(1, 6) == "offset") header.offset = headerValue(line, kOffsetValueStart);
 }
 
+}  // namespace
+
 LrcDocument parseLrc(std::string_view data) {
     LrcDocument document;
+    // Counting first costs a fraction of filling the rows, and saves regrowing a table of
+    // large rows, which would copy them and touch twice the memory.
+    document.rows.reserve(countLyricLines(data));
     LineSplitter lines(data);
     std::string_view rawLine;
     while (lines.next(rawLine)) {
@@ -36,12 +51,16 @@ LrcDocument parseLrc(std::string_view data) {
         applyHeaderLine(line, document.header);
         const int tags = lyricTagCount(line);
         if (tags == 0) continue;
-        LyricRow& row = document.rows.emplace_back();
-        for (int tag = 0; tag < tags; ++tag) {
-            row[static_cast<std::size_t>(tag)] =
-                line.substr(kTimeTagWidth * static_cast<std::size_t>(tag), kTimeTagWidth);
-        }
-        row[kTextColumn] = line.substr(kTimeTagWidth * static_cast<std::size_t>(tags));
+        // Built whole and moved in: a default row would be zero-filled first, which costs
+        // more than the copying here.
+        const auto tag = [&](int index) {
+            if (index >= tags) return std::string();
+            return std::string(
+                line.substr(kTimeTagWidth * static_cast<std::size_t>(index), kTimeTagWidth));
+        };
+        document.rows.push_back(
+            LyricRow{tag(0), tag(1), tag(2), tag(3),
+                     std::string(line.substr(kTimeTagWidth * static_cast<std::size_t>(tags)))});
     }
     return document;
 }

@@ -14,6 +14,3 @@ LrcDocument parseLrc(std::string_view data);
 
 // Reads the whole file first, so a failure (IoError) leaves the caller's document untouched.
 LrcDocument readLrcFile(const std::string& path);
-
-// Applies the title, artist, album and offset header rules of one trimmed line to `header`.
-void applyHeaderLine(std::string_view line, LrcHeader& header);

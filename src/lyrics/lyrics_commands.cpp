@@ -1,6 +1,63 @@
 // Open lyrics and Save.
+#include <QComboBox>
+
+#include "app/app_dialogs.h"
+#include "app/byte_line_edit.h"
 #include "app/main_window.h"
+#include "lyrics/lrc_file_name.h"
+#include "lyrics/lrc_reader.h"
+#include "lyrics/lrc_writer.h"
+#include "lyrics/lyrics_grid.h"
+#include "lyrics/lyrics_grid_model.h"
+#include "lyrics/text_file.h"
+#include "lyrics/text_lyrics_reader.h"
 
-void TForm1::epEfTrBtn9Click() {}
+namespace {
 
-void TForm1::epEfTrBtn10Click() {}
+constexpr int kTextFilterEntry = 1;
+
+// Text lines become lyric rows with only their text cell filled.
+std::vector<LyricRow> rowsFromTextLines(std::vector<std::string> lines) {
+    std::vector<LyricRow> rows(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) rows[i][kTextColumn] = std::move(lines[i]);
+    return rows;
+}
+
+}  // namespace
+
+void TForm1::epEfTrBtn9Click() {
+    const std::optional<OpenChoice> choice =
+        dialogs_.openFiles(QStringLiteral("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc"));
+    if (!choice) return;
+    // The whole file is read before anything changes, so a failed read costs no lyrics.
+    const std::string bytes = readFileBytes(choice->files.first().toStdString());
+    LyricsGridModel* grid = StringGrid1->gridModel();
+    const int column = StringGrid1->currentColumn();
+    const int row = StringGrid1->currentRow();
+
+    setDocumentEncoding(detectEncoding(bytes));
+    if (choice->filterIndex == kTextFilterEntry) {
+        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes));
+        // A file without a single line empties the lyric rows but keeps their number.
+        if (rows.empty()) rows.resize(static_cast<std::size_t>(grid->gridRowCount() - 1));
+        grid->replaceLines(std::move(rows));
+    } else {
+        LrcDocument document = parseLrc(bytes);
+        Edit2->setBytes(std::move(document.header.title));
+        Edit3->setBytes(std::move(document.header.artist));
+        Edit4->setBytes(std::move(document.header.album));
+        Edit5->setBytes(std::move(document.header.offset));
+        grid->replaceLines(std::move(document.rows));
+    }
+    const int lastRow = grid->gridRowCount() - 1;
+    if (lastRow >= 1) StringGrid1->setCurrentCell(column, std::clamp(row, 1, lastRow));
+}
+
+void TForm1::epEfTrBtn10Click() {
+    const std::string proposed = lrcFileNameFor(ComboBox1->currentText().toStdString());
+    const std::optional<QString> target =
+        dialogs_.saveFile(SongFolder, QString::fromStdString(proposed));
+    if (!target) return;
+    LrcHeader header{Edit2->bytes(), Edit3->bytes(), Edit4->bytes(), Edit5->bytes()};
+    saveLrcFile(target->toStdString(), header, StringGrid1->gridModel()->table().lines());
+}

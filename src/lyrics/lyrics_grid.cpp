@@ -143,9 +143,13 @@ void LyricsGrid::mousePressEvent(QMouseEvent* event) {
     emit cellChosen();
 }
 
-void LyricsGrid::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void LyricsGrid::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
 
-void LyricsGrid::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void LyricsGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void LyricsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double-click chooses nothing; it only opens the editor.
@@ -159,7 +163,8 @@ void LyricsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void LyricsGrid::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isEditorOpen()) {
-        if (currentIndex().isValid()) edit(currentIndex(), QAbstractItemView::AllEditTriggers, event);
+        // Opened without the key: handed on, Enter would close the new editor at once.
+        if (currentIndex().isValid()) edit(currentIndex());
         event->accept();
         return;
     }

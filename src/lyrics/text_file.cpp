@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "lyrics/io_error.h"
 
@@ -42,7 +43,6 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (fd_.get() >= 0) fd_.close();
         if (!committed_) ::unlink(path_.c_str());
     }
 
@@ -177,6 +177,8 @@ void writeFileAtomically(const std::string& path, std::string_view bytes,
         if (S_ISDIR(targetInfo.st_mode)) throwIoError(EISDIR);
         // Renaming over a device or a pipe would replace the node itself.
         if (!S_ISREG(targetInfo.st_mode)) throwIoError(EACCES);
+        // The rename would replace a write-protected file too; keep the protection.
+        if (::access(path.c_str(), W_OK) != 0) throwIoError(errno);
         target = resolvedTarget(path);
     } else if (errno != ENOENT) {
         throwIoError(errno);
@@ -185,9 +187,7 @@ void writeFileAtomically(const std::string& path, std::string_view bytes,
     const std::string folder = folderPrefix(target);
     TemporaryFile temporary = createTemporaryFile(folder);
     const int fd = temporary.fd().get();
-    if (targetExists) {
-        keepOwnerAndMode(fd, targetInfo);
-    }
+    if (targetExists) keepOwnerAndMode(fd, targetInfo);
     writeAll(fd, bytes, calls);
     if (calls.sync(fd) != 0) throwIoError(errno);
     if (temporary.fd().close() != 0) throwIoError(errno);

@@ -8,7 +8,8 @@ namespace {
 
 bool startsWith(std::span<const unsigned char> bytes, std::size_t offset, const char* magic) {
     const std::size_t length = std::strlen(magic);
-    return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, magic, length) == 0;
+    return bytes.size() >= offset + length &&
+           std::memcmp(bytes.data() + offset, magic, length) == 0;
 }
 
 struct MpegFrame {

@@ -1,5 +1,31 @@
 // The lyric preview: its load when a song plays, and its tick.
-#include "app/main_window.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
 
-void TForm1::LoadPreview() {}
-void TForm1::Timer2Timer() {}
+#include "app/main_window.h"
+#include "lyrics/lrc_file_name.h"
+#include "lyrics/text_file.h"
+#include "playback/audio_player.h"
+#include "timing/preview_loader.h"
+#include "timing/preview_tick.h"
+
+void TForm1::LoadPreview() {
+    const std::string lyricsPath = lrcFileNameFor(ComboBox1->currentText().toStdString());
+    if (!fileExists(lyricsPath)) {
+        ToolBar4->hide();
+        Timer2->stop();
+        return;
+    }
+    ToolBar4->show();
+    const std::string bytes = readFileBytes(lyricsPath);
+    previewEncoding_ = detectEncoding(bytes);
+    loadPreview(bytes, Preview);
+    Timer2->start();
+}
+
+void TForm1::Timer2Timer() {
+    const std::optional<std::string> caption = previewTick(Preview, player_.position());
+    if (caption) Label1->setText(decodeText(*caption, previewEncoding_));
+}

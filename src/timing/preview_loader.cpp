@@ -32,7 +32,9 @@ void forEachLine(std::string_view bytes, Handler&& handle) {
     }
 }
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 // Lines are used without the control bytes and blanks at either end.
 std::string_view trimmed(std::string_view line) {
@@ -41,7 +43,9 @@ std::string_view trimmed(std::string_view line) {
     return line;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number of tags of a lyric line, 0 when it is none: k bracketed 10-byte tags at its start,
 // then a text that is not empty and does not begin with "[". A one-tag line also needs a digit

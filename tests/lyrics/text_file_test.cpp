@@ -107,6 +107,18 @@ TEST_F(TextFileTest, UnreadableFileIsAccessDenied) {
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("secret.lrc")); }), "File access denied");
 }
 
+TEST_F(TextFileTest, WriteProtectedFileIsNotReplaced) {
+    putFile(path("kept.lrc"), "old");
+    fs::permissions(path("kept.lrc"), fs::perms::owner_read);
+    if (::geteuid() == 0 || ::access(path("kept.lrc").c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "this user writes every file";
+    }
+    EXPECT_EQ(ioErrorOf([&] { writeFileAtomically(path("kept.lrc"), "new"); }),
+              "File access denied");
+    EXPECT_EQ(fileBytes(path("kept.lrc")), "old");
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"kept.lrc"});
+}
+
 TEST_F(TextFileTest, TellsFilesFromFoldersAndMissingPaths) {
     putFile(path("song.lrc"), "");
     fs::create_directory(path("folder"));

@@ -19,7 +19,9 @@ struct DistributionCase {
     std::vector<std::string> tags;
 };
 
-void PrintTo(const DistributionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DistributionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const DistributionCase kCases[] = {
     {"FourMinutesOverFourRows",
@@ -35,10 +37,7 @@ const DistributionCase kCases[] = {
     {"HalfRoundsToEvenUpward", 19, 2, {"[00:00.01]", "[00:00.01]"}},
     // 59999.5 ms rounds to 60000: truncating would stay in minute 0.
     {"HalfCrossesAMinute", 119999, 2, {"[01:00.00]", "[01:59.99]"}},
-    {"LongestLength",
-     std::numeric_limits<int32_t>::max(),
-     2,
-     {"[17895:41.82]", "[35791:23.64]"}},
+    {"LongestLength", std::numeric_limits<int32_t>::max(), 2, {"[17895:41.82]", "[35791:23.64]"}},
     {"NoRows", 10000, 0, {}},
 };
 

@@ -14,7 +14,9 @@ struct AcceptedCase {
     int32_t value;
 };
 
-void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const AcceptedCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -95,7 +97,9 @@ const std::string kRejected[] = {
     "4294967296",
     "99999999999999999999999",
     std::string("1\0", 2),
-    std::string("\0" "1", 2),
+    std::string("\0"
+                "1",
+                2),
     "\xEF\xBC\x91",  // a full-width digit one
 };
 

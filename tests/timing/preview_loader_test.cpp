@@ -18,7 +18,9 @@ struct LoadCase {
     int32_t offset;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const LoadCase kLoadCases[] = {
     {"SavedFile",
@@ -32,8 +34,10 @@ const LoadCase kLoadCases[] = {
     {"HexAndSignedOffset", crlfFile({"[offset: -$1F4]"}), {}, -500},
     // The last byte of the offset line is dropped unseen; ten bytes are too few.
     {"OffsetClosedByAnyByte", crlfFile({"[offset:750x"}), {}, 750},
-    {"ShortOffsetLinesIgnored", crlfFile({"[offset:5]", "[offset:]", "[00:01.00]A"}),
-     {{{"1000"}, "A"}}, 0},
+    {"ShortOffsetLinesIgnored",
+     crlfFile({"[offset:5]", "[offset:]", "[00:01.00]A"}),
+     {{{"1000"}, "A"}},
+     0},
     {"SeveralTags",
      crlfFile({"[01:02.03][02:03.04]Hi", "[00:01.00][00:02.00][00:03.00]Three",
                "[00:01.00][00:02.00][00:03.00][00:04.00]Four"}),
@@ -75,10 +79,7 @@ const LoadCase kLoadCases[] = {
      "[00:01.00]One\n[00:02.00]Two\n",
      {{{"1000"}, "One\n[00:02.00]Two"}},
      0},
-    {"EndOfFileByteStopsReading",
-     "[00:01.00]AB\x1A CD\r\n[00:02.00]B\r\n",
-     {{{"1000"}, "AB"}},
-     0},
+    {"EndOfFileByteStopsReading", "[00:01.00]AB\x1A CD\r\n[00:02.00]B\r\n", {{{"1000"}, "AB"}}, 0},
     {"EmptyFile", "", {}, 0},
 };
 
@@ -118,7 +119,9 @@ struct FailureCase {
     int32_t offset;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const FailureCase kFailureCases[] = {
     {"LetterInOneTagLine",

@@ -25,7 +25,9 @@ struct TickCase {
     std::vector<Tick> ticks;
 };
 
-void PrintTo(const TickCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TickCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 const std::nullopt_t kKeeps = std::nullopt;
@@ -54,9 +56,7 @@ const TickCase kTickCases[] = {
     {"SeekBackRepeatsNothing",
      crlfFile({"[00:01.00]A", "[00:02.00]B"}),
      {{2500, "B"}, {500, kKeeps}, {1500, kKeeps}, {2500, kKeeps}}},
-    {"PausedPositionShowsOnce",
-     kHelloWorld,
-     {{12041, "Hello"}, {12041, kKeeps}, {12041, kKeeps}}},
+    {"PausedPositionShowsOnce", kHelloWorld, {{12041, "Hello"}, {12041, kKeeps}, {12041, kKeeps}}},
     {"LineWithTwoTagsShowsTwice",
      crlfFile({"[00:01.00][00:03.00]Twice"}),
      {{701, "Twice"}, {1000, kKeeps}, {2701, "Twice"}, {5000, kKeeps}}},

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The folder of a song's path without its trailing "/"; the root folder keeps its "/", and a
+// bare file name has no folder.
+std::string songFolderOf(std::string_view songPath);
