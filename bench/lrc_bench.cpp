@@ -16,6 +16,10 @@
 #include "lyrics/lrc_writer.h"
 #include "lyrics/text_file.h"
 
+#ifdef TUNEMARK_BENCH_GRID
+#include "lyrics/lyrics_grid_model.h"
+#endif
+
 namespace {
 
 constexpr int kRuns = 7;
@@ -88,7 +92,12 @@ int main(int argc, char** argv) {
         const auto dropDocument = [&] { document = LrcDocument(); };
         const double parseMs = bestMilliseconds([&] { document = parseLrc(bytes); }, dropDocument);
 
-        // Filling the grid's model from `document` belongs here once the window exists.
+#ifdef TUNEMARK_BENCH_GRID
+        // Open lyrics hands the rows to the grid's model in one piece.
+        LyricsGridModel model;
+        const double fillMs = bestMilliseconds([&] { model.replaceLines(document.rows); },
+                                               [&] { model.replaceLines({}); });
+#endif
 
         std::string written;
         const double formatMs = bestMilliseconds([&] { written = formatLrc(document); });
@@ -101,6 +110,9 @@ int main(int argc, char** argv) {
                     document.rows.size(), kRuns);
         printStep("read file", readMs, bytes.size());
         printStep("parse", parseMs, bytes.size());
+#ifdef TUNEMARK_BENCH_GRID
+        printStep("fill grid model", fillMs, bytes.size());
+#endif
         printStep("format", formatMs, written.size());
         printStep("write (atomic, fsync)", writeMs, written.size());
         printStep("read + parse", openMs, bytes.size());

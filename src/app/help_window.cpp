@@ -2,10 +2,8 @@
 
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QUrl>
@@ -13,6 +11,7 @@
 
 #include "app/error_text.h"
 #include "app/fonts.h"
+#include "app/link_label.h"
 #include "app/maker_info.h"
 
 namespace {
@@ -55,39 +54,6 @@ QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QR
     }
     return label;
 }
-
-// A label that acts as a link: blue, underlined, hand cursor, and a button for screen readers.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), onClick_(std::move(onClick)) {
-        QFont linkFont = layoutFont(kSongTi, 14);
-        linkFont.setUnderline(true);
-        setFont(linkFont);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        setPalette(palette);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        onClick_();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
-            onClick_();
-            return;
-        }
-        QLabel::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> onClick_;
-};
 
 }  // namespace
 
@@ -159,14 +125,16 @@ void TForm2::createContactPage() {
                          QStringLiteral("邮政编码：") + maker::kPostcode, {8, 48, 112, 14}, plain);
     Label15 = placeLabel(GroupBox3, QStringLiteral("Label15"), QStringLiteral("电子邮件："),
                          {8, 80, 70, 14}, plain);
-    Label16 = new LinkLabel(maker::kEmails.join(QLatin1Char(';')), GroupBox3,
-                            [this] { runLink(&TForm2::Label16Click); });
+    auto* mailLink = new LinkLabel(maker::kEmails.join(QLatin1Char(';')), plain, GroupBox3);
+    connect(mailLink, &LinkLabel::activated, this, [this] { runLink(&TForm2::Label16Click); });
+    Label16 = mailLink;
     Label16->setObjectName(QStringLiteral("Label16"));
     Label16->setGeometry(79, 80, 252, 14);
     Label17 = placeLabel(GroupBox3, QStringLiteral("Label17"), QStringLiteral("软件主页："),
                          {8, 112, 70, 14}, plain);
-    Label18 =
-        new LinkLabel(maker::kHomePage, GroupBox3, [this] { runLink(&TForm2::Label18Click); });
+    auto* homeLink = new LinkLabel(maker::kHomePage, plain, GroupBox3);
+    connect(homeLink, &LinkLabel::activated, this, [this] { runLink(&TForm2::Label18Click); });
+    Label18 = homeLink;
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(8, 128, 308, 14);
     PageControl1->addTab(TabSheet3, QStringLiteral("联系方式"));

@@ -22,8 +22,13 @@ void TForm1::epEfTrBtn11Click() {
     const int column = StringGrid1->currentColumn();
     const int row = StringGrid1->currentRow();
     StringGrid1->gridModel()->insertLineAfter(row);
-    // The current cell stays on its line; with no line at all the new line is not chosen.
-    if (row >= 1) StringGrid1->setCurrentCell(column, row);
+    // The current cell stays on its line. With no line before, the new line 1 becomes current
+    // as at start, so that typing goes into it at once.
+    if (row >= 1) {
+        StringGrid1->setCurrentCell(column, row);
+    } else {
+        StringGrid1->setCurrentCell(0, 1);
+    }
 }
 
 void TForm1::epEfTrBtn12Click() {

@@ -1,6 +1,8 @@
 #include "lyrics/lyrics_grid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -35,7 +37,11 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        auto* line = static_cast<QLineEdit*>(editor);
+        // Closing an editor the user did not type in must not re-encode the cell: bytes that do
+        // not survive decoding would be lost.
+        if (!line->isModified()) return;
+        model->setData(index, line->text(), Qt::EditRole);
     }
 
 protected:
@@ -169,4 +175,21 @@ void LyricsGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     navigateByKey(event);
+}
+
+void LyricsGrid::inputMethodEvent(QInputMethodEvent* event) {
+    if (isEditorOpen() || !currentIndex().isValid()) {
+        QTableView::inputMethodEvent(event);
+        return;
+    }
+    event->accept();
+    // While the input method composes, it shows the text itself; the editor opens with the
+    // committed text, so the focus does not move in the middle of a composition. The table
+    // view would open the editor and drop the text.
+    if (event->commitString().isEmpty()) return;
+    edit(currentIndex());
+    QWidget* editor = focusWidget();
+    if (editor != nullptr && editor != this && isEditorOpen()) {
+        QCoreApplication::sendEvent(editor, event);
+    }
 }

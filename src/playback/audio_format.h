@@ -17,7 +17,7 @@ inline constexpr std::size_t kFormatProbeBytes = kMaxMpegJunk + 3 * 2881;
 // `head` needs 10 bytes.
 std::size_t id3v2TagSize(std::span<const unsigned char> head);
 
-// The format of the bytes that follow any ID3v2 tags. MPEG audio counts only when three frames
-// follow each other with the same version, layer and rate, since mpg123 would "decode" any
-// garbage that contains a sync word.
+// The format of the bytes that follow any ID3v2 tags. MPEG audio has no magic number, only an
+// 11-bit sync word that any large binary file contains somewhere, so it counts only when three
+// frames follow each other with the same version, layer and rate.
 AudioFormat detectAudioFormat(std::span<const unsigned char> afterTags);

@@ -3,22 +3,27 @@
 #include <mpg123.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "playback/audio_format.h"
 #include "playback/audio_player.h"
+#include "playback/buffered_file_reader.h"
 
 namespace {
 
 class Mpg123Decoder final : public AudioDecoder {
 public:
-    Mpg123Decoder(UniqueFd file, const std::string& path) : file_(std::move(file)) {
+    Mpg123Decoder(UniqueFd file, const std::string& path)
+        : file_(std::move(file)), reader_(file_.get()) {
         int error = MPG123_OK;
         handle_.reset(mpg123_new(nullptr, &error));
         if (!handle_) {
             throw AudioError("The MP3 decoder cannot start: " +
                              std::string(mpg123_plain_strerror(error)));
         }
-        if (!configure() || mpg123_open_fd(handle(), file_.get()) != MPG123_OK || !fixFormat() ||
+        if (!configure() || mpg123_open_handle(handle(), &reader_) != MPG123_OK || !fixFormat() ||
             mpg123_scan(handle()) != MPG123_OK) {
             throw AudioError("Not a supported audio file: " + path);
         }
@@ -57,11 +62,20 @@ public:
 private:
     mpg123_handle* handle() const { return handle_.get(); }
 
+    static mpg123_ssize_t readFile(void* reader, void* out, std::size_t bytes) {
+        return static_cast<BufferedFileReader*>(reader)->read(out, bytes);
+    }
+
+    static off_t seekFile(void* reader, off_t offset, int whence) {
+        return static_cast<BufferedFileReader*>(reader)->seek(offset, whence);
+    }
+
     bool configure() {
         // Quiet: a library must not write to the user's terminal. No Frankenstein streams: the
         // output format never changes and decoding stops where the header says the track ends.
         const long flags = MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_FRANKENSTEIN;
-        return mpg123_param(handle(), MPG123_ADD_FLAGS, flags, 0.0) == MPG123_OK &&
+        return mpg123_replace_reader_handle(handle(), &readFile, &seekFile, nullptr) == MPG123_OK &&
+               mpg123_param(handle(), MPG123_ADD_FLAGS, flags, 0.0) == MPG123_OK &&
                mpg123_param(handle(), MPG123_RESYNC_LIMIT, static_cast<long>(kMaxMpegJunk), 0.0) ==
                    MPG123_OK &&
                mpg123_format_none(handle()) == MPG123_OK && allowFloatAtAllRates();
@@ -96,7 +110,8 @@ private:
     };
 
     UniqueFd file_;
-    // Declared after the file: deleting the handle closes the stream, then the file closes.
+    BufferedFileReader reader_;
+    // Declared last: deleting the handle closes the stream before the reader and the file go.
     std::unique_ptr<mpg123_handle, HandleDeleter> handle_;
     long rate_ = 0;
     int channels_ = 0;

@@ -3,6 +3,9 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "playback/audio_player.h"
 

@@ -72,15 +72,17 @@ void GridCellChosenTest::init() {
     grid_->setCurrentCell(1, 2);
 }
 
-void GridCellChosenTest::cleanup() { grid_.reset(); }
+void GridCellChosenTest::cleanup() {
+    grid_.reset();
+}
 
 QPoint GridCellChosenTest::windowPointOf(Cell cell) const {
     QWidget* window = grid_->window();
     if (cell.row == 0) {
         QHeaderView* header = grid_->horizontalHeader();
-        const QPoint inHeader(header->sectionViewportPosition(cell.column) +
-                                  header->sectionSize(cell.column) / 2,
-                              header->height() / 2);
+        const QPoint inHeader(
+            header->sectionViewportPosition(cell.column) + header->sectionSize(cell.column) / 2,
+            header->height() / 2);
         return header->viewport()->mapTo(window, inHeader);
     }
     const QRect rect = grid_->visualRect(grid_->gridModel()->index(cell.row - 1, cell.column));
@@ -211,8 +213,8 @@ void GridCellChosenTest::notification() {
 void GridCellChosenTest::oneNotificationPerArrowMove() {
     grid_->setCurrentCell(0, 1);
     QSignalSpy chosen(grid_.get(), &LyricsGrid::cellChosen);
-    const Qt::Key moves[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
-                             Qt::Key_Up,    Qt::Key_Left};
+    const Qt::Key moves[] = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                             Qt::Key_Right, Qt::Key_Up,   Qt::Key_Left};
     for (Qt::Key key : moves) QTest::keyClick(grid_.get(), key);
     QCOMPARE(chosen.count(), 6);
     QCOMPARE(grid_->currentColumn(), 1);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -26,14 +27,22 @@ struct LengthCase {
 };
 
 // Lengths of the sources the files were made from, except for the file without a LAME header:
-// nothing tells the decoder the encoder's delay and padding, so it plays whole frames, 1152
-// samples each.
+// nothing tells the decoder the encoder's delay and padding, so it plays all of the 155 frames
+// of 1152 samples that the 4 s source became.
 const LengthCase kLengthCases[] = {
-    {"cbr_128k.mp3", 3000, 44100, 2},      {"vbr_xing.mp3", 3500, 44100, 2},
-    {"vbr_no_header.mp3", 4048, 44100, 2}, {"mpeg2_22k_mono.mp3", 2500, 22050, 1},
-    {"id3v2_large.mp3", 2250, 44100, 2},   {"pcm.wav", 2750, 44100, 2},
-    {"lossless.flac", 3250, 44100, 2},     {"vorbis.ogg", 3750, 44100, 2},
+    {"cbr_128k.mp3", 3000, 44100, 2},        // constant bit rate, LAME header
+    {"vbr_xing.mp3", 3500, 44100, 2},        // variable bit rate, Xing/LAME header
+    {"vbr_no_header.mp3", 4048, 44100, 2},   // variable, quiet then loud, no header
+    {"mpeg2_22k_mono.mp3", 2500, 22050, 1},  // MPEG-2 layer III
+    {"id3v2_large.mp3", 2250, 44100, 2},     // 128 KiB of ID3v2 tag in front
+    {"pcm.wav", 2750, 44100, 2},
+    {"lossless.flac", 3250, 44100, 2},
+    {"vorbis.ogg", 3750, 44100, 2},
 };
+
+void PrintTo(const LengthCase& c, std::ostream* out) {
+    *out << c.file;
+}
 
 class FileLength : public testing::TestWithParam<LengthCase> {};
 
@@ -227,6 +236,10 @@ const BadFile kBadFiles[] = {
      },
      "File access denied: "},
 };
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.what;
+}
 
 class BadFileLoad : public testing::TestWithParam<BadFile> {};
 

@@ -11,8 +11,7 @@
 
 std::string fixturePath(const std::string& name) {
     const char* folder = std::getenv("TUNEMARK_FIXTURES");
-    if (!folder) throw std::runtime_error("TUNEMARK_FIXTURES is not set; run the tests with ctest");
-    return std::string(folder) + "/" + name;
+    return std::string(folder ? folder : TUNEMARK_FIXTURES_DIR) + "/" + name;
 }
 
 std::vector<unsigned char> readBytes(const std::string& path) {

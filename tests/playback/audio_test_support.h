@@ -6,7 +6,7 @@
 
 #include "playback/audio_decoder.h"
 
-// The path of a generated audio file (the build makes them into $TUNEMARK_FIXTURES).
+// The path of a generated audio file: in $TUNEMARK_FIXTURES if set, else where the build made it.
 std::string fixturePath(const std::string& name);
 
 std::vector<unsigned char> readBytes(const std::string& path);

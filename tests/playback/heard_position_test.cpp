@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +29,10 @@ const Schedule kSchedules[] = {
     // The device stopped taking audio: the estimate stops where the handed audio ends.
     {"stalled device", {0, 100, 200, 300}, 400, false},
 };
+
+void PrintTo(const Schedule& schedule, std::ostream* out) {
+    *out << schedule.name;
+}
 
 class HeardPositionSchedule : public testing::TestWithParam<Schedule> {};
 

@@ -1,0 +1,137 @@
+// The preview load on arbitrary bytes. On success the table holds `count` lines, each with a
+// non-empty text and its tag times as decimal integers; a bad value raises the conversion error
+// "'...' is not a valid integer value". Both are compared with a model of the load that reads
+// the numbers with the independent reference conversion.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "lyrics/lrc_lines.h"
+#include "reference_integer.h"
+#include "timing/integer_text.h"
+#include "timing/preview_loader.h"
+
+namespace {
+
+// What the load should leave, and the text it should stop on, if any.
+struct ExpectedLoad {
+    PreviewState state;
+    std::optional<std::string> badValue;
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads one integer into `value`, or records it as the value the load stops on.
+bool readValue(std::string_view text, std::int32_t& value, ExpectedLoad& expected) {
+    const std::optional<std::int32_t> read = referenceInteger(text);
+    if (!read) {
+        expected.badValue = std::string(text);
+        return false;
+    }
+    value = *read;
+    return true;
+}
+
+// Loads one trimmed line; false once a bad value ends the load.
+bool modelLine(std::string_view line, ExpectedLoad& expected) {
+    PreviewState& state = expected.state;
+    if (line.size() > 10 && line.substr(1, 6) == "offset" &&
+        !readValue(line.substr(8, line.size() - 9), state.offset, expected)) {
+        return false;
+    }
+    int tags = lyricTagCount(line);
+    if (tags == 1 && !isDigit(line[2])) tags = 0;
+    if (tags == 0) return true;
+    PreviewLine& stored = state.lines.emplace_back();
+    ++state.count;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(tags); ++j) {
+        const std::string_view tag = line.substr(10 * j, 10);
+        std::int32_t minutes = 0, seconds = 0, hundredths = 0;
+        if (!readValue(tag.substr(1, 2), minutes, expected) ||
+            !readValue(tag.substr(4, 2), seconds, expected) ||
+            !readValue(tag.substr(7, 2), hundredths, expected)) {
+            return false;
+        }
+        stored.tagSlots[j] = std::to_string(minutes * 60000 + seconds * 1000 + hundredths * 10);
+    }
+    stored.text = std::string(line.substr(10 * static_cast<std::size_t>(tags)));
+    return true;
+}
+
+ExpectedLoad modelLoad(std::string_view bytes) {
+    ExpectedLoad expected;
+    LineSplitter lines(bytes);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (!modelLine(trimLine(line), expected)) break;
+    }
+    return expected;
+}
+
+bool isDecimalInteger(const std::string& text) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    if (text.size() == digits) return false;
+    for (std::size_t i = digits; i < text.size(); ++i) {
+        if (!isDigit(text[i])) return false;
+    }
+    return true;
+}
+
+void checkLoadedTable(const PreviewState& state) {
+    FUZZ_CHECK(state.count >= 0);
+    FUZZ_CHECK(static_cast<std::size_t>(state.count) == state.lines.size());
+    for (const PreviewLine& line : state.lines) {
+        FUZZ_CHECK(!line.text.empty());
+        FUZZ_CHECK(!line.tagSlots[0].empty());
+        bool slotsEnded = false;
+        for (const std::string& slot : line.tagSlots) {
+            if (slot.empty()) {
+                slotsEnded = true;
+                continue;
+            }
+            FUZZ_CHECK(!slotsEnded);
+            FUZZ_CHECK(isDecimalInteger(slot));
+        }
+    }
+}
+
+bool sameTable(const PreviewState& a, const PreviewState& b) {
+    if (a.count != b.count || a.offset != b.offset || a.lines.size() != b.lines.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+        if (a.lines[i].tagSlots != b.lines[i].tagSlots || a.lines[i].text != b.lines[i].text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const ExpectedLoad expected = modelLoad(bytes);
+
+    // A state left by an earlier load, which the load must reset.
+    PreviewState state;
+    state.count = 1;
+    state.offset = 77;
+    state.lines.push_back({{"1000", "", "", ""}, "earlier"});
+    try {
+        loadPreview(bytes, state);
+        FUZZ_CHECK(!expected.badValue.has_value());
+        checkLoadedTable(state);
+    } catch (const ConversionError& error) {
+        FUZZ_CHECK(expected.badValue.has_value());
+        FUZZ_CHECK(sameMessage(error, *expected.badValue));
+        FUZZ_CHECK(static_cast<std::size_t>(state.count) == state.lines.size());
+    }
+    FUZZ_CHECK(sameTable(state, expected.state));
+    return 0;
+}

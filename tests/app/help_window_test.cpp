@@ -1,0 +1,223 @@
+// The help window: its pages and texts, the state it keeps between showings, and its two links.
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "app/glyph_button.h"
+#include "app/help_window.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+const QStringList kHelpText = {
+    "一、使用说明",
+    "",
+    "1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可",
+    "以从网络搜索获得，也可以用记事本手工录入。",
+    "2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也",
+    "不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事",
+    "本中，将其转换为TXT格式。",
+    "3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对",
+    "应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播",
+    "放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前",
+    "时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，",
+    "不会将当前时间添加至时间标签，这样可以修改有错误的时间",
+    "标签。",
+    "4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另",
+    "存为对话框，在该对话框中，请直接单击“保存”按钮，该软",
+    "件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位",
+    "置与原MP3歌曲的位置一致。",
+    "5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用",
+    "LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是",
+    "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中",
+    "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；",
+    "输入负值，表示时间往前偏移。",
+};
+
+// Runs `whileShown` once the help window opened by the main window's help button is shown,
+// then closes it; returns when the button's handler has returned.
+void showHelpModally(TForm1& form1, TForm2& form2, const std::function<void()>& whileShown) {
+    QTimer::singleShot(0, &form2, [&] {
+        QTRY_VERIFY(form2.isVisible());
+        whileShown();
+        form2.close();
+    });
+    form1.epEfTrBtn13->click();
+}
+
+}  // namespace
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pagesAndTexts();
+    void showsModallyOverTheMainWindow();
+    void keepsPageMemoTextAndScrollBetweenShowings();
+    void links_data();
+    void links();
+    void refusedLinkShowsTheErrorBox();
+
+private:
+    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<TForm2> form2_;
+    QList<QUrl> opened_;
+};
+
+void HelpWindowTest::init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    form2_ = std::make_unique<TForm2>(fixture_->form.get());
+    fixture_->form->setHelpWindow(form2_.get());
+    opened_.clear();
+    form2_->openUrl = [this](const QUrl& url) {
+        opened_ << url;
+        return true;
+    };
+}
+
+void HelpWindowTest::cleanup() {
+    form2_.reset();
+    fixture_.reset();
+}
+
+void HelpWindowTest::pagesAndTexts() {
+    TForm2& form = *form2_;
+    QVERIFY(form.isHidden());
+    QVERIFY(!form.windowTitle().isEmpty());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form.PageControl1->count(), 3);
+    const QStringList captions = {"关于...", "联系方式", "帮 助"};
+    const QList<QWidget*> pages = {form.TabSheet1, form.TabSheet3, form.TabSheet4};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(form.PageControl1->tabText(i), captions[i]);
+        QCOMPARE(form.PageControl1->widget(i), pages[i]);
+    }
+    QCOMPARE(form.PageControl1->currentIndex(), 0);
+
+    QCOMPARE(form.Label8->text(), QStringLiteral("Tunemark"));
+    QCOMPARE(form.Label10->text(), QStringLiteral("V1.22"));
+    QCOMPARE(form.Label13->text(), QStringLiteral("2006.4"));
+    QVERIFY(form.Label9->text().startsWith(QStringLiteral("详细地址：")));
+    QVERIFY(form.Label14->text().startsWith(QStringLiteral("邮政编码：")));
+    QCOMPARE(form.Label15->text(), QStringLiteral("电子邮件："));
+    QCOMPARE(form.Label17->text(), QStringLiteral("软件主页："));
+    QCOMPARE(form.Label16->text().split(QLatin1Char(';')).size(), 2);
+
+    QCOMPARE(form.Memo1->toPlainText().split(QLatin1Char('\n')), kHelpText);
+    QVERIFY(!form.Memo1->isReadOnly());
+    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void HelpWindowTest::showsModallyOverTheMainWindow() {
+    bool modal = false;
+    bool onAboutPage = false;
+    showHelpModally(*fixture_->form, *form2_, [&] {
+        modal = QApplication::activeModalWidget() == form2_.get();
+        onAboutPage = form2_->PageControl1->currentWidget() == form2_->TabSheet1;
+    });
+    QVERIFY(modal);
+    QVERIFY(onAboutPage);
+    QVERIFY(form2_->isHidden());
+    // Closing only hid it: the same window shows next time.
+    QCOMPARE(fixture_->form->findChild<TForm2*>(), form2_.get());
+}
+
+void HelpWindowTest::keepsPageMemoTextAndScrollBetweenShowings() {
+    QScrollBar* scroll = form2_->Memo1->verticalScrollBar();
+    int scrolledTo = -1;
+    showHelpModally(*fixture_->form, *form2_, [&] {
+        form2_->PageControl1->setCurrentWidget(form2_->TabSheet4);
+        form2_->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form2_->Memo1, "typed");
+        scroll->setValue(scroll->maximum() / 2);
+        scrolledTo = scroll->value();
+    });
+    QVERIFY(scrolledTo > 0);
+
+    int pageShown = -1;
+    QString memoShown;
+    int scrollShown = -1;
+    showHelpModally(*fixture_->form, *form2_, [&] {
+        pageShown = form2_->PageControl1->currentIndex();
+        memoShown = form2_->Memo1->toPlainText();
+        scrollShown = scroll->value();
+    });
+    QCOMPARE(pageShown, 2);
+    QCOMPARE(memoShown, kHelpText.join(QLatin1Char('\n')) + QStringLiteral("typed"));
+    QCOMPARE(scrollShown, scrolledTo);
+}
+
+void HelpWindowTest::links_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("mail");
+    QTest::newRow("e-mail") << QStringLiteral("Label16") << true;
+    QTest::newRow("home page") << QStringLiteral("Label18") << false;
+}
+
+void HelpWindowTest::links() {
+    QFETCH(QString, label);
+    QFETCH(bool, mail);
+    form2_->show();
+    form2_->PageControl1->setCurrentWidget(form2_->TabSheet3);
+    auto* link = form2_->findChild<QLabel*>(label);
+    QVERIFY(link != nullptr);
+    QVERIFY(link->isVisible());
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    // The mail link writes to both addresses of the label, separated by "," instead of ";".
+    const QString expected =
+        mail ? QStringLiteral("mailto:") + link->text().replace(QLatin1Char(';'), QLatin1Char(','))
+             : link->text();
+    QCOMPARE(opened_, QList<QUrl>{QUrl(expected)});
+
+    // The keyboard and a screen reader reach the same link.
+    QTest::keyClick(link, Qt::Key_Space);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), link->text());
+    QVERIFY(accessible->actionInterface() != nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(opened_, QList<QUrl>({QUrl(expected), QUrl(expected), QUrl(expected)}));
+}
+
+void HelpWindowTest::refusedLinkShowsTheErrorBox() {
+    form2_->openUrl = [](const QUrl&) { return false; };
+    form2_->show();
+    form2_->PageControl1->setCurrentWidget(form2_->TabSheet3);
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, form2_.get(), [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    QTest::mouseClick(form2_->Label18, Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("Tunemark"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY2(text.contains(form2_->Label18->text()), qPrintable(text));
+    QVERIFY(text.endsWith(QLatin1Char('.')));
+    QVERIFY(form2_->isVisible());
+}
+
+QTEST_MAIN(HelpWindowTest)
+#include "help_window_test.moc"

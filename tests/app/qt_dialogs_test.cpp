@@ -1,0 +1,217 @@
+// The real dialogs, driven on the offscreen platform: the shared open dialog keeps its folder
+// and file-type entry between the commands that use it, its file types match names without
+// regard to case, and the three message boxes look as the commands expect.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/qt_dialogs.h"
+
+namespace {
+
+const QString kSongTypes = QStringLiteral("MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*");
+const QString kLyricsTypes = QStringLiteral("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc");
+
+// Calls `answer` with the modal dialog of type T once it is shown; a dialog that `answer` left
+// open (after a failed check) is cancelled, so the test goes on.
+template <typename T>
+void whenShown(const std::function<void(T*)>& answer) {
+    QTimer::singleShot(0, qApp, [answer] {
+        QTRY_VERIFY(qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr);
+        QPointer<T> dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        answer(dialog);
+        if (dialog && dialog->isVisible()) static_cast<QDialog*>(dialog.data())->reject();
+    });
+}
+
+// The names the dialog lists in its current folder, once the folder has been read.
+QStringList listedNames(QFileDialog* dialog) {
+    auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (view == nullptr) return {};
+    auto* model = qobject_cast<QFileSystemModel*>(view->model());
+    if (model == nullptr) return {};
+    QStringList names;
+    const QModelIndex folder = view->rootIndex();
+    for (int row = 0; row < model->rowCount(folder); ++row) {
+        names << model->fileName(model->index(row, 0, folder));
+    }
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openDialogKeepsFolderAndFileTypeEntry();
+    void fileTypesMatchWithoutRegardToCase_data();
+    void fileTypesMatchWithoutRegardToCase();
+    void messageBoxes_data();
+    void messageBoxes();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void QtDialogsTest::initTestCase() {
+    QVERIFY(folder_.isValid());
+    for (const char* name : {"song.mp3", "LOUD.MP3", "words.txt", "SONG.LRC", "song.lrc"}) {
+        QFile file(folder_.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+
+void QtDialogsTest::openDialogKeepsFolderAndFileTypeEntry() {
+    QtDialogs dialogs;
+    struct Use {
+        QString types;
+        QString shownEntry;  // the entry the dialog opens on
+        int chosenEntry;     // 1-based
+        QString chosenFile;
+    };
+    const Use uses[] = {
+        {kSongTypes, QStringLiteral("MP3音乐(*.mp3)"), 2, QStringLiteral("words.txt")},
+        {kLyricsTypes, QStringLiteral("歌词文件(*.lrc)"), 1, QStringLiteral("words.txt")},
+        {kSongTypes, QStringLiteral("MP3音乐(*.mp3)"), 1, QStringLiteral("song.mp3")},
+    };
+    bool first = true;
+    QString lastFileName;
+    for (const Use& use : uses) {
+        QString shownEntry;
+        QString shownFolder;
+        QString shownFileName;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            shownEntry = dialog->selectedNameFilter();
+            shownFolder = dialog->directory().absolutePath();
+            if (first) dialog->setDirectory(folder_.path());
+            dialog->selectNameFilter(dialog->nameFilters().at(use.chosenEntry - 1));
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            shownFileName = fileName->text();
+            fileName->setText(use.chosenFile);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const std::optional<OpenChoice> choice = dialogs.openFiles(use.types);
+        QCOMPARE(shownEntry, use.shownEntry);
+        if (!first) {
+            QCOMPARE(shownFolder, QDir(folder_.path()).absolutePath());
+            QCOMPARE(shownFileName, lastFileName);
+        }
+        lastFileName = use.chosenFile;
+        QVERIFY(choice.has_value());
+        QCOMPARE(choice->filterIndex, use.chosenEntry);
+        QCOMPARE(choice->files, QStringList{QDir(folder_.path()).filePath(use.chosenFile)});
+        first = false;
+    }
+
+    // Cancelling leaves the entry as it was.
+    QString shownAfterCancel;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        dialog->reject();
+    });
+    QVERIFY(!dialogs.openFiles(kLyricsTypes).has_value());
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        shownAfterCancel = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    QVERIFY(!dialogs.openFiles(kLyricsTypes).has_value());
+    QCOMPARE(shownAfterCancel, QStringLiteral("文本文件(*.txt)"));
+}
+
+void QtDialogsTest::fileTypesMatchWithoutRegardToCase_data() {
+    QTest::addColumn<QString>("types");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("*.mp3") << kSongTypes << 1 << QStringList{"LOUD.MP3", "song.mp3"};
+    QTest::newRow("*.*") << kSongTypes << 2
+                         << QStringList{"LOUD.MP3", "SONG.LRC", "song.lrc", "song.mp3",
+                                        "words.txt"};
+    QTest::newRow("*.lrc") << kLyricsTypes << 2 << QStringList{"SONG.LRC", "song.lrc"};
+}
+
+void QtDialogsTest::fileTypesMatchWithoutRegardToCase() {
+    QFETCH(QString, types);
+    QFETCH(int, entry);
+    QFETCH(QStringList, listed);
+    QtDialogs dialogs;
+    QStringList shown;
+    QString shownEntry;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(folder_.path());
+        dialog->selectNameFilter(dialog->nameFilters().at(entry - 1));
+        QTRY_COMPARE(listedNames(dialog), listed);
+        shown = listedNames(dialog);
+        shownEntry = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    dialogs.openFiles(types);
+    QCOMPARE(shown, listed);
+    // The user still sees the captions as given.
+    QCOMPARE(shownEntry, types.split(QLatin1Char('|')).at(2 * (entry - 1)));
+}
+
+void QtDialogsTest::messageBoxes_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::newRow("plain message")
+        << 0 << QStringLiteral("Tunemark") << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    QTest::newRow("error dialog") << 1 << QStringLiteral("Error") << int(QMessageBox::Critical)
+                                  << int(QMessageBox::Yes);
+    QTest::newRow("error box") << 2 << QStringLiteral("Tunemark") << int(QMessageBox::Critical)
+                               << int(QMessageBox::Ok);
+}
+
+void QtDialogsTest::messageBoxes() {
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+    QtDialogs dialogs;
+    QMessageBox* shown = nullptr;
+    QString shownTitle;
+    QString shownText;
+    int shownIcon = -1;
+    int shownButtons = 0;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        shown = box;
+        shownTitle = box->windowTitle();
+        shownText = box->text();
+        shownIcon = int(box->icon());
+        shownButtons = int(box->standardButtons());
+        box->accept();
+    });
+    const QString text = QStringLiteral("文件不存在!");
+    switch (kind) {
+        case 0:
+            dialogs.showMessage(text);
+            break;
+        case 1:
+            dialogs.showErrorDialog(text);
+            break;
+        default:
+            dialogs.showErrorBox(text);
+            break;
+    }
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(shownButtons, buttons);
+}
+
+QTEST_MAIN(QtDialogsTest)
+#include "qt_dialogs_test.moc"

@@ -1,0 +1,174 @@
+// Start-up and the application's error box: a start that cannot create its windows ends with
+// exit code 1, its failure reported and no window shown; a normal start shows the main window
+// with the help window hidden and ends by the exit button; a failure inside an event shows the
+// error box and the application goes on.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+
+#include "app/application.h"
+#include "app/error_guard.h"
+#include "app/glyph_button.h"
+#include "app/help_window.h"
+#include "lyrics/lyrics_grid.h"
+#include "lyrics/lyrics_grid_model.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+enum class FailingPart { None, Player, Dialogs };
+
+// Ends a message loop that should have ended by itself, instead of hanging the test.
+struct LoopDeadline {
+    QTimer timer;
+    explicit LoopDeadline(int exitCode) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [exitCode] { QApplication::exit(exitCode); });
+        timer.start(5000);
+    }
+};
+
+QList<QWidget*> visibleTopLevels() {
+    QList<QWidget*> visible;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) visible << widget;
+    }
+    return visible;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(FailingPart)
+Q_DECLARE_METATYPE(AudioOp)
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failedStart_data();
+    void failedStart();
+    void startShowsTheMainWindowAndExitEndsIt();
+    void guardShowsTheErrorBox_data();
+    void guardShowsTheErrorBox();
+    void failingButtonShowsTheBoxAndTheWindowGoesOn_data();
+    void failingButtonShowsTheBoxAndTheWindowGoesOn();
+};
+
+void StartupTest::failedStart_data() {
+    QTest::addColumn<FailingPart>("failing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no audio output")
+        << FailingPart::Player << QStringLiteral("No audio output device could be opened");
+    QTest::newRow("dialogs") << FailingPart::Dialogs << QStringLiteral("对话框无法创建");
+}
+
+void StartupTest::failedStart() {
+    QFETCH(FailingPart, failing);
+    QFETCH(QString, message);
+
+    StartupParts parts;
+    parts.makePlayer = [&]() -> std::unique_ptr<AudioPlayer> {
+        if (failing == FailingPart::Player) throw AudioError(message.toStdString());
+        return std::make_unique<FakeAudioPlayer>();
+    };
+    parts.makeDialogs = [&]() -> std::unique_ptr<AppDialogs> {
+        if (failing == FailingPart::Dialogs) throw std::runtime_error(message.toStdString());
+        return std::make_unique<FakeDialogs>();
+    };
+    QStringList reports;
+    QList<QWidget*> visibleWhenReported;
+    parts.reportStartupFailure = [&](const QString& text) {
+        reports << text;
+        visibleWhenReported = visibleTopLevels();
+    };
+    LoopDeadline deadline(99);
+
+    QCOMPARE(runTunemark(parts), 1);
+    QCOMPARE(reports, QStringList{message});
+    QVERIFY(visibleWhenReported.isEmpty());
+    QVERIFY(visibleTopLevels().isEmpty());
+}
+
+void StartupTest::startShowsTheMainWindowAndExitEndsIt() {
+    StartupParts parts;
+    parts.makePlayer = [] { return std::make_unique<FakeAudioPlayer>(); };
+    parts.makeDialogs = [] { return std::make_unique<FakeDialogs>(); };
+    QStringList reports;
+    parts.reportStartupFailure = [&](const QString& text) { reports << text; };
+
+    QList<QWidget*> visible;
+    bool helpWindowHidden = false;
+    QString firstHeaderCaption;
+    QTimer::singleShot(0, qApp, [&] {
+        visible = visibleTopLevels();
+        auto* form1 = visible.size() == 1 ? qobject_cast<TForm1*>(visible.first()) : nullptr;
+        if (form1 == nullptr) {
+            QApplication::exit(98);
+            return;
+        }
+        auto* form2 = form1->findChild<TForm2*>(QStringLiteral("Form2"));
+        helpWindowHidden = form2 != nullptr && form2->isHidden();
+        firstHeaderCaption = QString::fromStdString(form1->StringGrid1->gridModel()->cell(0, 0));
+        form1->epEfTrBtn14->click();
+    });
+    LoopDeadline deadline(97);
+
+    QCOMPARE(runTunemark(parts), 0);
+    QVERIFY(reports.isEmpty());
+    QCOMPARE(visible.size(), 1);
+    QVERIFY(helpWindowHidden);
+    QCOMPARE(firstHeaderCaption, QStringLiteral("时间标签1"));
+    QVERIFY(visibleTopLevels().isEmpty());
+}
+
+void StartupTest::guardShowsTheErrorBox_data() {
+    QTest::addColumn<QString>("thrown");  // empty: the handler returns normally
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("input/output error") << QStringLiteral("Disk full") << QStringList{"Disk full."};
+    QTest::newRow("message with its stop") << QStringLiteral("x.") << QStringList{"x."};
+    QTest::newRow("Chinese message") << QStringLiteral("无效的整数") << QStringList{"无效的整数."};
+    QTest::newRow("no failure") << QString() << QStringList{};
+}
+
+void StartupTest::guardShowsTheErrorBox() {
+    QFETCH(QString, thrown);
+    QFETCH(QStringList, boxes);
+    FakeDialogs dialogs;
+    bool after = false;
+    runGuarded(dialogs, [&] {
+        if (!thrown.isEmpty()) throw std::runtime_error(thrown.toStdString());
+        after = true;
+    });
+    QCOMPARE(dialogs.errorBoxes, boxes);
+    QCOMPARE(after, thrown.isEmpty());
+}
+
+void StartupTest::failingButtonShowsTheBoxAndTheWindowGoesOn_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<AudioOp>("failingOp");
+    QTest::newRow("Stop") << QStringLiteral("epEfTrBtn3") << AudioOp::Stop;
+    QTest::newRow("Pause") << QStringLiteral("epEfTrBtn4") << AudioOp::PauseToggle;
+}
+
+void StartupTest::failingButtonShowsTheBoxAndTheWindowGoesOn() {
+    QFETCH(QString, button);
+    QFETCH(AudioOp, failingOp);
+    WindowFixture fixture;
+    fixture.player.failWith(failingOp, "The audio device was lost");
+    auto* pressed = fixture.form->findChild<GlyphButton*>(button);
+    QVERIFY(pressed != nullptr);
+
+    pressed->click();
+    pressed->click();
+    QCOMPARE(fixture.dialogs.errorBoxes,
+             QStringList({"The audio device was lost.", "The audio device was lost."}));
+    QVERIFY(fixture.form->isVisible());
+    // The window still answers: another command works as before.
+    fixture.form->epEfTrBtn11->click();
+    QCOMPARE(fixture.form->StringGrid1->gridModel()->gridRowCount(), 3);
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

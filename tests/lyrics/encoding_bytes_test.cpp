@@ -1,0 +1,179 @@
+// Cells and song information boxes hold bytes. Bytes the user did not edit come back exactly as
+// they were put in, whatever they are; typed text is stored in the document's encoding, so a
+// saved file never mixes two encodings.
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
+
+#include "app/byte_line_edit.h"
+#include "lyrics/lyrics_grid.h"
+#include "lyrics/lyrics_grid_model.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+// "歌词" in GB18030, then a byte that no GB18030 text encodes back to (it shows as a
+// replacement character), so a decode-encode round trip cannot go unnoticed.
+const std::string kGbkWithStrayByte = "\xB8\xE8\xB4\xCA\x80";
+const std::string kSongUtf8 = "\xE6\xAD\x8C";  // 歌
+const std::string kSongGb18030 = "\xB8\xE8";   // 歌
+
+enum class Place { Cell, ClosedCell, Box };
+enum class Untouched {
+    Displayed,
+    EditorOpenedAndClosed,
+    EditorLeftByDownKey,
+    FocusedAndCursorMoved
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Untouched)
+Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(std::string)
+
+class EncodingBytesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void untouchedBytesStay_data();
+    void untouchedBytesStay();
+    void typedChineseTakesTheDocumentEncoding_data();
+    void typedChineseTakesTheDocumentEncoding();
+
+private:
+    // What an input method sends: the composition shown while typing (if any), then the text.
+    static void commitText(QWidget* target, const QString& text, bool composeFirst = false) {
+        if (composeFirst) {
+            QInputMethodEvent composing(QStringLiteral("ge"), {});
+            QCoreApplication::sendEvent(target, &composing);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(target, &commit);
+    }
+};
+
+void EncodingBytesTest::untouchedBytesStay_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Untouched>("handling");
+
+    QTest::newRow("cell shown") << Place::Cell << Untouched::Displayed;
+    QTest::newRow("cell editor opened and closed")
+        << Place::Cell << Untouched::EditorOpenedAndClosed;
+    QTest::newRow("cell editor left by Down") << Place::Cell << Untouched::EditorLeftByDownKey;
+    QTest::newRow("box shown") << Place::Box << Untouched::Displayed;
+    QTest::newRow("box focused, cursor moved") << Place::Box << Untouched::FocusedAndCursorMoved;
+}
+
+void EncodingBytesTest::untouchedBytesStay() {
+    QFETCH(Place, place);
+    QFETCH(Untouched, handling);
+
+    WindowFixture fixture;
+    TForm1& form = *fixture.form;
+    form.setDocumentEncoding(TextEncoding::Gb18030);
+    LyricsGridModel* model = form.StringGrid1->gridModel();
+    model->setGridRowCount(3);
+
+    if (place == Place::Cell) {
+        model->setCell(4, 1, kGbkWithStrayByte);
+        QVERIFY(model->data(model->index(0, 4), Qt::DisplayRole).toString().startsWith("歌词"));
+        form.StringGrid1->setFocus();
+        form.StringGrid1->setCurrentCell(4, 1);
+        if (handling != Untouched::Displayed) {
+            QTest::keyClick(form.StringGrid1, Qt::Key_Return);
+            auto* editor = form.StringGrid1->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClick(
+                editor, handling == Untouched::EditorLeftByDownKey ? Qt::Key_Down : Qt::Key_Return);
+            QTRY_VERIFY(!form.StringGrid1->isEditorOpen());
+        }
+        QCOMPARE(model->cell(4, 1), kGbkWithStrayByte);
+    } else {
+        form.Edit2->setBytes(kGbkWithStrayByte);
+        QVERIFY(form.Edit2->text().startsWith("歌词"));
+        if (handling == Untouched::FocusedAndCursorMoved) {
+            form.Edit2->setFocus();
+            QTest::keyClick(form.Edit2, Qt::Key_Home);
+            QTest::keyClick(form.Edit2, Qt::Key_Right);
+            QTest::keyClick(form.StringGrid1, Qt::Key_Tab);
+        }
+        form.setDocumentEncoding(TextEncoding::Utf8);
+        form.setDocumentEncoding(TextEncoding::Gb18030);
+        QCOMPARE(form.Edit2->bytes(), kGbkWithStrayByte);
+    }
+}
+
+void EncodingBytesTest::typedChineseTakesTheDocumentEncoding_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<std::string>("before");
+    QTest::addColumn<std::string>("after");
+    QTest::addColumn<bool>("composeFirst");
+
+    QTest::newRow("cell, UTF-8 document")
+        << Place::Cell << TextEncoding::Utf8 << std::string("a") << "a" + kSongUtf8 << false;
+    QTest::newRow("cell, GB18030 document")
+        << Place::Cell << TextEncoding::Gb18030 << std::string("\xB4\xCA")
+        << "\xB4\xCA" + kSongGb18030 << false;
+    // Typing straight into a cell without opening its editor first starts a new text.
+    QTest::newRow("closed cell, UTF-8 document")
+        << Place::ClosedCell << TextEncoding::Utf8 << std::string("a") << kSongUtf8 << false;
+    QTest::newRow("closed cell, GB18030 document")
+        << Place::ClosedCell << TextEncoding::Gb18030 << std::string("\xB4\xCA") << kSongGb18030
+        << false;
+    QTest::newRow("closed cell, after a composition")
+        << Place::ClosedCell << TextEncoding::Gb18030 << std::string("\xB4\xCA") << kSongGb18030
+        << true;
+    QTest::newRow("box, UTF-8 document")
+        << Place::Box << TextEncoding::Utf8 << std::string("a") << "a" + kSongUtf8 << false;
+    QTest::newRow("box, GB18030 document")
+        << Place::Box << TextEncoding::Gb18030 << std::string("\xB4\xCA")
+        << "\xB4\xCA" + kSongGb18030 << false;
+}
+
+void EncodingBytesTest::typedChineseTakesTheDocumentEncoding() {
+    QFETCH(Place, place);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(std::string, before);
+    QFETCH(std::string, after);
+    QFETCH(bool, composeFirst);
+
+    WindowFixture fixture;
+    TForm1& form = *fixture.form;
+    form.setDocumentEncoding(encoding);
+    if (place == Place::ClosedCell) {
+        LyricsGridModel* model = form.StringGrid1->gridModel();
+        model->setCell(4, 1, before);
+        form.StringGrid1->setFocus();
+        form.StringGrid1->setCurrentCell(4, 1);
+        QVERIFY(form.StringGrid1->testAttribute(Qt::WA_InputMethodEnabled));
+        commitText(form.StringGrid1, QStringLiteral("歌"), composeFirst);
+        QVERIFY(form.StringGrid1->isEditorOpen());
+        QCOMPARE(model->cell(4, 1), after);
+    } else if (place == Place::Cell) {
+        LyricsGridModel* model = form.StringGrid1->gridModel();
+        model->setCell(4, 1, before);
+        form.StringGrid1->setFocus();
+        form.StringGrid1->setCurrentCell(4, 1);
+        QTest::keyClick(form.StringGrid1, Qt::Key_Return);
+        auto* editor = form.StringGrid1->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->end(false);
+        commitText(editor, QStringLiteral("歌"));
+        QCOMPARE(model->cell(4, 1), after);
+    } else {
+        form.Edit3->setBytes(before);
+        form.Edit3->setFocus();
+        form.Edit3->end(false);
+        commitText(form.Edit3, QStringLiteral("歌"));
+        QCOMPARE(form.Edit3->bytes(), after);
+    }
+}
+
+QTEST_MAIN(EncodingBytesTest)
+#include "encoding_bytes_test.moc"
