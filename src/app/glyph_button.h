@@ -24,4 +24,10 @@ private:
 };
 
 // A disabled flat button without picture that only keeps a gap between groups of buttons.
+class SpacerButton : public QToolButton {
+    Q_OBJECT
+public:
+    SpacerButton(int width, int height, QWidget* parent = nullptr);
+};
+
 QToolButton* createSpacer(int width, int height, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -22,7 +23,14 @@ public:
 
     void doAction(const QString& action) override {
         if (action == pressAction()) {
-            emit link()->activated();
+            // After the screen reader's call has returned: a refused link opens a modal box.
+            QPointer<LinkLabel> target = link();
+            QMetaObject::invokeMethod(
+                target,
+                [target] {
+                    if (target) emit target->activated();
+                },
+                Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(action);

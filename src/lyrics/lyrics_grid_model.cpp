@@ -1,5 +1,21 @@
 #include "lyrics/lyrics_grid_model.h"
 
+namespace {
+
+// A cell shows at most this many bytes: no lyric line is that long, and laying out megabytes of
+// text on every paint would freeze the window. The bytes themselves stay whole.
+constexpr std::size_t kShownBytes = 4096;
+
+QString shownText(const std::string& bytes, TextEncoding encoding) {
+    if (bytes.size() <= kShownBytes) return decodeText(bytes, encoding);
+    QString text = decodeText(std::string_view(bytes).substr(0, kShownBytes), encoding);
+    // A character cut in two at the limit decodes as a replacement character: drop it.
+    if (text.endsWith(QChar::ReplacementCharacter)) text.chop(1);
+    return text + QStringLiteral("…");
+}
+
+}  // namespace
+
 LyricsGridModel::LyricsGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LyricsGridModel::setGridRowCount(int count) {
@@ -64,10 +80,11 @@ int LyricsGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant LyricsGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole) {
-        return {};
-    }
-    return decodeText(table_.cell(index.column(), index.row() + 1), encoding_);
+    const std::string& bytes = table_.cell(index.column(), index.row() + 1);
+    if (role == Qt::EditRole) return decodeText(bytes, encoding_);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return shownText(bytes, encoding_);
+    return {};
 }
 
 bool LyricsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {

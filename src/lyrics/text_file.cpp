@@ -143,15 +143,19 @@ bool fileExists(const std::string& path) {
 }
 
 std::string readFileBytes(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a named pipe without a writer cannot hang the window.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) throwIoError(errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) throwIoError(errno);
     if (S_ISDIR(info.st_mode)) throwIoError(EISDIR);
+    // A pipe may never end and a device like /dev/zero never does: reading one would hang or
+    // fill the memory. Lyrics come from files.
+    if (!S_ISREG(info.st_mode)) throwIoError(EACCES);
 
     // One byte more than the size the file reports, so a read that fills it shows that the
-    // file grew; files that report no size (pipes, /proc) grow the buffer as they go.
-    const auto reported = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    // file grew; files that report no size (/proc) grow the buffer as they go.
+    const auto reported = static_cast<std::size_t>(info.st_size);
     std::string bytes(reported + 1, '\0');
     std::size_t filled = 0;
     for (;;) {

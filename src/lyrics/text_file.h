@@ -19,7 +19,8 @@ std::string ioErrorMessage(int errorNumber);
 // True when `path` names a regular file (through symbolic links); false for a folder.
 bool fileExists(const std::string& path);
 
-// The whole content of a file. A folder is an error, not an empty file.
+// The whole content of a file. A folder is an error, not an empty file; so are a pipe and a
+// device ("File access denied"), which could hang or never end.
 std::string readFileBytes(const std::string& path);
 
 // The system calls of a save that can fail part-way; tests pass their own to make them fail.

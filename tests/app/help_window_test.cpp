@@ -65,6 +65,7 @@ private slots:
     void pagesAndTexts();
     void showsModallyOverTheMainWindow();
     void keepsPageMemoTextAndScrollBetweenShowings();
+    void screenReaderPressReturnsBeforeTheWindowCloses();
     void links_data();
     void links();
     void refusedLinkShowsTheErrorBox();
@@ -159,6 +160,30 @@ void HelpWindowTest::keepsPageMemoTextAndScrollBetweenShowings() {
     QCOMPARE(scrollShown, scrolledTo);
 }
 
+void HelpWindowTest::screenReaderPressReturnsBeforeTheWindowCloses() {
+    // A screen reader's press waits for its answer: it must come while the help window is open.
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(fixture_->form->epEfTrBtn13);
+    QVERIFY(button != nullptr && button->actionInterface() != nullptr);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("帮助"));
+    QVERIFY(button->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(form2_->isHidden());
+
+    // Then the window shows, modally; close it once it is there.
+    bool shown = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, form2_.get(), [&] {
+        if (!form2_->isVisible()) return;
+        shown = QApplication::activeModalWidget() == form2_.get();
+        form2_->close();
+    });
+    closer.start(10);
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(form2_->isHidden());
+}
+
 void HelpWindowTest::links_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("mail");
@@ -191,7 +216,7 @@ void HelpWindowTest::links() {
     QCOMPARE(accessible->text(QAccessible::Name), link->text());
     QVERIFY(accessible->actionInterface() != nullptr);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(opened_, QList<QUrl>({QUrl(expected), QUrl(expected), QUrl(expected)}));
+    QTRY_COMPARE(opened_, QList<QUrl>({QUrl(expected), QUrl(expected), QUrl(expected)}));
 }
 
 void HelpWindowTest::refusedLinkShowsTheErrorBox() {

@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "app/byte_line_edit.h"
+#include "app/fonts.h"
 #include "app/glyph_button.h"
 #include "app/label_3d.h"
 #include "app/position_slider.h"
@@ -36,6 +37,8 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void bannerAndLengthAreReadAsTheirText();
+    void spacersAreSeparators();
+    void screenReaderPressesAButton();
 
 private:
     template <typename T = QWidget>
@@ -56,6 +59,9 @@ void MainWindowTest::cleanup() {
 
 void MainWindowTest::windowAndBars() {
     TForm1& form = *fixture_->form;
+    { LyricsGrid g; g.setFont(layoutFont(kSongTi, 12)); qDebug() << "bare grid header" << g.horizontalHeader()->font() << g.horizontalHeader()->testAttribute(Qt::WA_SetFont);
+      QWidget p; QFont ms("MS Sans Serif"); ms.setPixelSize(11); p.setFont(ms); auto* g2 = new LyricsGrid(&p); g2->setFont(layoutFont(kSongTi, 12)); qDebug() << "parented" << g2->horizontalHeader()->font(); }
+    qDebug() << form.StringGrid1->horizontalHeader()->testAttribute(Qt::WA_SetFont) << form.StringGrid1->horizontalHeader()->font();
     QCOMPARE(form.windowTitle(), QStringLiteral("Tunemark V1.22"));
     QCOMPARE(form.size(), QSize(787, 450));
     QCOMPARE(form.StatusBar1->height(), 19);
@@ -283,6 +289,36 @@ void MainWindowTest::bannerAndLengthAreReadAsTheirText() {
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("03:25"));
         QCOMPARE(accessible->text(QAccessible::Description), description);
     }
+}
+
+void MainWindowTest::spacersAreSeparators() {
+    TForm1& form = *fixture_->form;
+    const std::pair<QToolButton*, QSize> spacers[] = {{form.SpeedButton1, {8, 22}},
+                                                      {form.SpeedButton2, {16, 22}},
+                                                      {form.SpeedButton3, {38, 20}},
+                                                      {form.SpeedButton4, {30, 20}}};
+    for (const auto& [spacer, size] : spacers) {
+        QCOMPARE(spacer->size(), size);
+        QVERIFY(!spacer->isEnabled());
+        QVERIFY(spacer->text().isEmpty() && spacer->icon().isNull());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(spacer);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), QAccessible::Separator);
+    }
+}
+
+void MainWindowTest::screenReaderPressesAButton() {
+    TForm1& form = *fixture_->form;
+    QAccessibleInterface* insert = QAccessible::queryAccessibleInterface(form.epEfTrBtn11);
+    QVERIFY(insert != nullptr && insert->actionInterface() != nullptr);
+    QCOMPARE(insert->text(QAccessible::Description), QStringLiteral("后插一行"));
+    insert->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(form.StringGrid1->gridModel()->gridRowCount(), 3);
+
+    // A disabled button offers nothing to press.
+    form.epEfTrBtn11->setEnabled(false);
+    QVERIFY(!insert->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -98,6 +98,15 @@ TEST_F(TextFileTest, ReadFailuresRaiseFamiliarTexts) {
     EXPECT_EQ(ioErrorOf([&] { readLrcFile(path("missing.lrc")); }), "File not found");
 }
 
+TEST_F(TextFileTest, PipesAndDevicesAreRefusedAtOnce) {
+    // Opening a pipe without a writer would block for good; /dev/zero would fill the memory.
+    ASSERT_EQ(::mkfifo(path("pipe.lrc").c_str(), 0600), 0);
+    for (const std::string& file : {path("pipe.lrc"), "/dev/null"s}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(ioErrorOf([&] { readFileBytes(file); }), "File access denied");
+    }
+}
+
 TEST_F(TextFileTest, UnreadableFileIsAccessDenied) {
     putFile(path("secret.lrc"), "[ti:x]");
     fs::permissions(path("secret.lrc"), fs::perms::none);
