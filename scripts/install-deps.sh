@@ -13,7 +13,7 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   lame sox libsox-fmt-base mpg123
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
 )
 
 pkgs=("${runtime_pkgs[@]}")

@@ -23,7 +23,7 @@ app_pid=
 Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
     kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -56,6 +56,7 @@ shoot() {
     echo "  $out/$2"
 }
 
+# Until the X server answers.
 for _ in $(seq 50); do
     xdotool getmouselocation >/dev/null 2>&1 && break
     sleep 0.1
@@ -80,4 +81,3 @@ for page in contact help; do
     xdotool key --window "$help" ctrl+Tab
     shoot "$help" "help-$page.png"
 done
-xdotool key --window "$help" Escape

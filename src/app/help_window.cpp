@@ -88,6 +88,20 @@ TForm2::TForm2(QWidget* parent)
     move(149, 109);
 }
 
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (labelsSized_) return;
+    labelsSized_ = true;
+    // The labels' sizes follow their texts, so that a font with taller lines or wider letters
+    // than the layout's cuts nothing off; Label10 alone keeps a fixed size. Measuring loads the
+    // fonts, so it waits for the first showing instead of holding up the start.
+    for (QGroupBox* group : {GroupBox1, GroupBox3}) {
+        for (QLabel* label : group->findChildren<QLabel*>()) {
+            if (label != Label10) label->adjustSize();
+        }
+    }
+}
+
 void TForm2::createAboutPage() {
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
@@ -101,13 +115,10 @@ void TForm2::createAboutPage() {
                    layoutFont(kSongTi, 14, false, true), QColor(0, 0, 128));
     Label11 = placeLabel(GroupBox1, QStringLiteral("Label11"), maker::kPersonalName,
                          {153, 64, 60, 19}, layoutFont(kKaiTi, 19), QColor(128, 0, 0));
-    Label11->adjustSize();
     Label12 = placeLabel(GroupBox1, QStringLiteral("Label12"), maker::kOrganisation,
                          {93, 112, 168, 24}, layoutFont(kLiShu, 24), QColor(0, 0, 255));
-    Label12->adjustSize();
     Label13 = placeLabel(GroupBox1, QStringLiteral("Label13"), QStringLiteral("2006.4"),
                          {219, 146, 42, 14}, font());
-    Label13->adjustSize();
     PageControl1->addTab(TabSheet1, QStringLiteral("关于..."));
 }
 

@@ -45,6 +45,9 @@ public:
     static QString mailtoAddress();
     static QString homePageAddress();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createAboutPage();
     void createContactPage();
@@ -52,4 +55,6 @@ private:
     void navigate(const QUrl& url);
     // A link's click under the application's error box.
     void runLink(void (TForm2::*handler)());
+
+    bool labelsSized_ = false;
 };

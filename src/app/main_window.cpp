@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -22,9 +23,45 @@ namespace {
 constexpr QPoint kWindowPosition(193, 116);
 constexpr QSize kClientSize(787, 450);
 
+// The bars are rows of controls laid edge to edge on the window's colour: no frame, margin,
+// spacing or panel. A style of their own rather than a style sheet, which would also keep the
+// bars' fonts from reaching their controls and costs start-up time.
+class FlatBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+            case PM_ToolBarFrameWidth:
+            case PM_ToolBarItemMargin:
+            case PM_ToolBarItemSpacing:
+            case PM_ToolBarHandleExtent:
+                return 0;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelToolBar) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ToolBar) return;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+void addToBar(QToolBar* bar, std::initializer_list<QWidget*> widgets) {
+    for (QWidget* widget : widgets) bar->addWidget(widget);
+}
+
 QToolBar* createBar(const QString& name, int height, const QFont& font, QWidget* parent) {
+    // Shared by every bar of every window; a style does not belong to the widgets using it.
+    static QStyle* const flatBarStyle = new FlatBarStyle;
     auto* bar = new QToolBar(parent);
     bar->setObjectName(name);
+    bar->setStyle(flatBarStyle);
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setFixedHeight(height);
@@ -32,7 +69,6 @@ QToolBar* createBar(const QString& name, int height, const QFont& font, QWidget*
     bar->setContentsMargins(0, 0, 0, 0);
     bar->layout()->setSpacing(0);
     bar->layout()->setContentsMargins(0, 0, 0, 0);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; spacing: 0px; padding: 0px; }"));
     return bar;
 }
 
@@ -158,12 +194,9 @@ void TForm1::createSongBar() {
     epBMPSlider1->setAccessibleName(QStringLiteral("播放位置"));
     epLabel3 = createSectionLabel(QStringLiteral("epLabel3"), QString(), {65, 22});
     epLabel3->setAccessibleDescription(QStringLiteral("歌曲总长"));
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{epLabel1, ComboBox1, epEfTrBtn1, SpeedButton1, epEfTrBtn2,
-                                         epEfTrBtn3, epEfTrBtn4, epEfTrBtn6, epEfTrBtn5, epEfTrBtn7,
-                                         epEfTrBtn8, SpeedButton2, epBMPSlider1, epLabel3}) {
-        ToolBar1->addWidget(widget);
-    }
+    addToBar(ToolBar1, {epLabel1, ComboBox1, epEfTrBtn1, SpeedButton1, epEfTrBtn2, epEfTrBtn3,
+                        epEfTrBtn4, epEfTrBtn6, epEfTrBtn5, epEfTrBtn7, epEfTrBtn8, SpeedButton2,
+                        epBMPSlider1, epLabel3});
 }
 
 void TForm1::createBannerBar() {
@@ -177,7 +210,7 @@ void TForm1::createBannerBar() {
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1->setPalette(palette);
     Label1->setAccessibleDescription(QStringLiteral("歌词预览"));
-    ToolBar4->addWidget(Label1);
+    addToBar(ToolBar4, {Label1});
     ToolBar4->hide();
 }
 
@@ -203,11 +236,8 @@ void TForm1::createLyricsBar() {
         createButton(QStringLiteral("epEfTrBtn13"), Glyph::Help, QStringLiteral("帮助"), button);
     epEfTrBtn14 =
         createButton(QStringLiteral("epEfTrBtn14"), Glyph::Exit, QStringLiteral("退出"), button);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             epLabel2, epShadowLabel1, Edit1, SpeedButton3, epEfTrBtn9, epEfTrBtn10, epEfTrBtn11,
-             epEfTrBtn12, SpeedButton4, epEfTrBtn13, epEfTrBtn14}) {
-        ToolBar2->addWidget(widget);
-    }
+    addToBar(ToolBar2, {epLabel2, epShadowLabel1, Edit1, SpeedButton3, epEfTrBtn9, epEfTrBtn10,
+                        epEfTrBtn11, epEfTrBtn12, SpeedButton4, epEfTrBtn13, epEfTrBtn14});
 }
 
 void TForm1::createInfoBar() {
@@ -232,11 +262,8 @@ void TForm1::createInfoBar() {
     epEfTrBtn15->setText(QStringLiteral("均匀分配时间"));
     epEfTrBtn15->setAccessibleName(epEfTrBtn15->text());
     epEfTrBtn15->setAccessibleDescription(epEfTrBtn15->toolTip());
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             epShadowLabel2, Edit2, epShadowLabel3, Edit3, epShadowLabel4, Edit4, epShadowLabel5,
-             Edit5, epShadowLabel6, epEfTrBtn15}) {
-        ToolBar3->addWidget(widget);
-    }
+    addToBar(ToolBar3, {epShadowLabel2, Edit2, epShadowLabel3, Edit3, epShadowLabel4, Edit4,
+                        epShadowLabel5, Edit5, epShadowLabel6, epEfTrBtn15});
 }
 
 void TForm1::createTimers() {

@@ -8,8 +8,9 @@ namespace {
 
 const QString kApplicationTitle = QStringLiteral("Tunemark");
 
-QFileDialog* createFileDialog(QFileDialog::AcceptMode mode) {
-    auto* dialog = new QFileDialog();
+QFileDialog* createFileDialog(QFileDialog::AcceptMode mode, QWidget* window) {
+    // Over the main window, which also deletes it.
+    auto* dialog = new QFileDialog(window);
     dialog->setAcceptMode(mode);
     // The widget-based dialog, so the file-type list matches names without regard to case
     // and behaves the same on every desktop.
@@ -37,17 +38,30 @@ QStringList nameFiltersFromPairs(const QString& filter) {
     return captions;
 }
 
-QtDialogs::QtDialogs()
-    : openDialog_(createFileDialog(QFileDialog::AcceptOpen)),
-      saveDialog_(createFileDialog(QFileDialog::AcceptSave)) {
-    openDialog_->setFileMode(QFileDialog::ExistingFiles);
-    saveDialog_->setFileMode(QFileDialog::AnyFile);
-    saveDialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
-}
+QtDialogs::QtDialogs() = default;
 
 QtDialogs::~QtDialogs() {
     delete openDialog_;
     delete saveDialog_;
+}
+
+// The file dialogs are made at their first use: making them costs more than the rest of the
+// start-up. Once made they stay, so they keep their folder, file name and file-type entry.
+QFileDialog* QtDialogs::openDialog() {
+    if (openDialog_ == nullptr) {
+        openDialog_ = createFileDialog(QFileDialog::AcceptOpen, window_);
+        openDialog_->setFileMode(QFileDialog::ExistingFiles);
+    }
+    return openDialog_;
+}
+
+QFileDialog* QtDialogs::saveDialog() {
+    if (saveDialog_ == nullptr) {
+        saveDialog_ = createFileDialog(QFileDialog::AcceptSave, window_);
+        saveDialog_->setFileMode(QFileDialog::AnyFile);
+        saveDialog_->setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    return saveDialog_;
 }
 
 void QtDialogs::setParentWindow(QWidget* window) {
@@ -56,14 +70,15 @@ void QtDialogs::setParentWindow(QWidget* window) {
 
 std::optional<OpenChoice> QtDialogs::openFiles(const QString& filter) {
     const QStringList filters = nameFiltersFromPairs(filter);
-    openDialog_->setNameFilters(filters);
+    QFileDialog* dialog = openDialog();
+    dialog->setNameFilters(filters);
     const int index = std::clamp(lastFilterIndex_, 1, int(filters.size()));
-    if (!filters.isEmpty()) openDialog_->selectNameFilter(filters[index - 1]);
-    openDialog_->setWindowModality(Qt::ApplicationModal);
-    if (openDialog_->exec() != QDialog::Accepted) return std::nullopt;
+    if (!filters.isEmpty()) dialog->selectNameFilter(filters[index - 1]);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     OpenChoice choice;
-    choice.files = openDialog_->selectedFiles();
-    choice.filterIndex = int(filters.indexOf(openDialog_->selectedNameFilter())) + 1;
+    choice.files = dialog->selectedFiles();
+    choice.filterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = 1;
     lastFilterIndex_ = choice.filterIndex;
     if (choice.files.isEmpty()) return std::nullopt;
@@ -71,11 +86,12 @@ std::optional<OpenChoice> QtDialogs::openFiles(const QString& filter) {
 }
 
 std::optional<QString> QtDialogs::saveFile(const QString& folder, const QString& fileName) {
-    if (!folder.isEmpty()) saveDialog_->setDirectory(folder);
-    saveDialog_->selectFile(fileName);
-    saveDialog_->setWindowModality(Qt::ApplicationModal);
-    if (saveDialog_->exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = saveDialog_->selectedFiles();
+    QFileDialog* dialog = saveDialog();
+    if (!folder.isEmpty()) dialog->setDirectory(folder);
+    dialog->selectFile(fileName);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
     if (files.isEmpty()) return std::nullopt;
     return files.first();
 }

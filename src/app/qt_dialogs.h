@@ -23,9 +23,12 @@ public:
     void showErrorBox(const QString& text) override;
 
 private:
+    QFileDialog* openDialog();
+    QFileDialog* saveDialog();
+
     QPointer<QWidget> window_;
-    QFileDialog* openDialog_ = nullptr;
-    QFileDialog* saveDialog_ = nullptr;
+    QPointer<QFileDialog> openDialog_;
+    QPointer<QFileDialog> saveDialog_;
     int lastFilterIndex_ = 1;
 };
 

@@ -63,6 +63,26 @@ private:
     LyricsGrid* grid_;
 };
 
+// The header row (and the hidden row header). The table view's own headers measure captions in
+// bold, for highlighted sections that this grid never shows; measuring them in the header's
+// font spares loading a bold CJK face at start-up.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        if (model() != nullptr) {
+            option.text = model()->headerData(logicalIndex, orientation()).toString();
+        }
+        option.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
 }  // namespace
 
 bool isCellNavigationKey(const QKeyEvent* event) {
@@ -80,6 +100,8 @@ bool isCellNavigationKey(const QKeyEvent* event) {
 }
 
 LyricsGrid::LyricsGrid(QWidget* parent) : QTableView(parent), model_(new LyricsGridModel(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(new LiveEditDelegate(this));
     setEditTriggers(QAbstractItemView::AnyKeyPressed);
@@ -165,6 +187,13 @@ void LyricsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         edit(pressed, QAbstractItemView::AllEditTriggers, event);
     }
     event->accept();
+}
+
+void LyricsGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // The header row is drawn in the grid's font; once the view has a model it no longer
+    // passes its font on to the header by itself.
+    if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
 }
 
 void LyricsGrid::keyPressEvent(QKeyEvent* event) {

@@ -31,5 +31,9 @@ std::string timeTagText(int64_t timeMs) {
 }
 
 std::string stampText(std::string_view currentTime) {
-    return "[" + std::string(currentTime.substr(0, 8)) + "]";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string.
+    std::string stamp(1, '[');
+    stamp.append(currentTime.substr(0, 8));
+    stamp.push_back(']');
+    return stamp;
 }

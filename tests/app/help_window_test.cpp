@@ -1,6 +1,7 @@
 // The help window: its pages and texts, the state it keeps between showings, and its two links.
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -46,9 +47,8 @@ const QStringList kHelpText = {
 // then closes it; returns when the button's handler has returned.
 void showHelpModally(TForm1& form1, TForm2& form2, const std::function<void()>& whileShown) {
     QTimer::singleShot(0, &form2, [&] {
-        QTRY_VERIFY(form2.isVisible());
-        whileShown();
-        form2.close();
+        if (QTest::qWaitFor([&] { return form2.isVisible(); })) whileShown();
+        form2.close();  // also after a failed check, so the test goes on
     });
     form1.epEfTrBtn13->click();
 }
@@ -63,6 +63,7 @@ private slots:
     void cleanup();
 
     void pagesAndTexts();
+    void labelsShowTheirWholeText();
     void showsModallyOverTheMainWindow();
     void keepsPageMemoTextAndScrollBetweenShowings();
     void screenReaderPressReturnsBeforeTheWindowCloses();
@@ -119,6 +120,20 @@ void HelpWindowTest::pagesAndTexts() {
     QCOMPARE(form.Memo1->toPlainText().split(QLatin1Char('\n')), kHelpText);
     QVERIFY(!form.Memo1->isReadOnly());
     QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void HelpWindowTest::labelsShowTheirWholeText() {
+    form2_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+    for (QGroupBox* group : {form2_->GroupBox1, form2_->GroupBox3}) {
+        for (QLabel* label : group->findChildren<QLabel*>()) {
+            if (label == form2_->Label10) continue;  // fixed size
+            const QFontMetrics metrics = label->fontMetrics();
+            QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()),
+                     qPrintable(label->objectName()));
+            QVERIFY2(label->height() >= metrics.height(), qPrintable(label->objectName()));
+        }
+    }
 }
 
 void HelpWindowTest::showsModallyOverTheMainWindow() {

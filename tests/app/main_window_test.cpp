@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/byte_line_edit.h"
-#include "app/fonts.h"
 #include "app/glyph_button.h"
 #include "app/label_3d.h"
 #include "app/position_slider.h"
@@ -29,6 +29,8 @@ private slots:
     void windowAndBars();
     void controlSizes_data();
     void controlSizes();
+    void controlFonts_data();
+    void controlFonts();
     void buttonHints_data();
     void buttonHints();
     void emptyStartState();
@@ -59,9 +61,6 @@ void MainWindowTest::cleanup() {
 
 void MainWindowTest::windowAndBars() {
     TForm1& form = *fixture_->form;
-    { LyricsGrid g; g.setFont(layoutFont(kSongTi, 12)); qDebug() << "bare grid header" << g.horizontalHeader()->font() << g.horizontalHeader()->testAttribute(Qt::WA_SetFont);
-      QWidget p; QFont ms("MS Sans Serif"); ms.setPixelSize(11); p.setFont(ms); auto* g2 = new LyricsGrid(&p); g2->setFont(layoutFont(kSongTi, 12)); qDebug() << "parented" << g2->horizontalHeader()->font(); }
-    qDebug() << form.StringGrid1->horizontalHeader()->testAttribute(Qt::WA_SetFont) << form.StringGrid1->horizontalHeader()->font();
     QCOMPARE(form.windowTitle(), QStringLiteral("Tunemark V1.22"));
     QCOMPARE(form.size(), QSize(787, 450));
     QCOMPARE(form.StatusBar1->height(), 19);
@@ -83,6 +82,35 @@ void MainWindowTest::windowAndBars() {
         form.StringGrid1->mapTo(&form, QPoint(0, form.StringGrid1->height() - 1));
     QCOMPARE(gridBottom.y() + 1, form.StatusBar1->geometry().top());
     QCOMPARE(form.StringGrid1->width(), form.width());
+
+    // Each bar lays its controls out from its left edge, without gaps.
+    const std::pair<QToolBar*, QStringList> rows[] = {
+        {form.ToolBar1,
+         {"epLabel1", "ComboBox1", "epEfTrBtn1", "", "epEfTrBtn2", "epEfTrBtn3", "epEfTrBtn4",
+          "epEfTrBtn6", "epEfTrBtn5", "epEfTrBtn7", "epEfTrBtn8", "", "epBMPSlider1", "epLabel3"}},
+        {form.ToolBar2,
+         {"epLabel2", "epShadowLabel1", "Edit1", "", "epEfTrBtn9", "epEfTrBtn10", "epEfTrBtn11",
+          "epEfTrBtn12", "", "epEfTrBtn13", "epEfTrBtn14"}},
+        {form.ToolBar3,
+         {"epShadowLabel2", "Edit2", "epShadowLabel3", "Edit3", "epShadowLabel4", "Edit4",
+          "epShadowLabel5", "Edit5", "epShadowLabel6", "epEfTrBtn15"}},
+    };
+    for (const auto& [bar, names] : rows) {
+        QList<QWidget*> controls;
+        for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) controls << child;
+        }
+        std::sort(controls.begin(), controls.end(),
+                  [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        QCOMPARE(controls.size(), names.size());
+        int x = 0;
+        for (int i = 0; i < controls.size(); ++i) {
+            QCOMPARE(controls[i]->objectName(), names[i]);
+            QCOMPARE(controls[i]->x(), x);
+            QVERIFY(controls[i]->geometry().bottom() < bar->height());
+            x += controls[i]->width();
+        }
+    }
 
     // The grid is first in the tab order: typing goes into the lyrics at once.
     form.activateWindow();
@@ -118,6 +146,42 @@ void MainWindowTest::controlSizes() {
     QWidget* widget = control(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(widget->size(), size);
+}
+
+void MainWindowTest::controlFonts_data() {
+    QTest::addColumn<QString>("name");  // "header": the grid's header row
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    const struct {
+        const char* name;
+        const char* family;
+        int pixelSize;
+    } controls[] = {
+        {"epLabel1", "宋体", 14},    {"ComboBox1", "宋体", 12},
+        {"epLabel3", "宋体", 14},    {"Label1", "宋体", 14},
+        {"epLabel2", "宋体", 14},    {"epShadowLabel1", "宋体", 12},
+        {"Edit1", "宋体", 12},       {"epShadowLabel2", "宋体", 12},
+        {"Edit2", "宋体", 12},       {"epShadowLabel5", "宋体", 12},
+        {"Edit5", "宋体", 12},       {"epShadowLabel6", "宋体", 12},
+        {"epEfTrBtn15", "宋体", 12}, {"StringGrid1", "宋体", 12},
+        {"header", "宋体", 12},      {"StatusBar1Panel", "MS Sans Serif", 11},
+    };
+    for (const auto& c : controls) {
+        QTest::newRow(c.name) << QString::fromLatin1(c.name) << QString::fromUtf8(c.family)
+                              << c.pixelSize;
+    }
+}
+
+void MainWindowTest::controlFonts() {
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QWidget* widget = name == QLatin1String("header")
+                          ? fixture_->form->StringGrid1->horizontalHeader()
+                          : control(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->font().family(), family);
+    QCOMPARE(widget->font().pixelSize(), pixelSize);
 }
 
 void MainWindowTest::buttonHints_data() {

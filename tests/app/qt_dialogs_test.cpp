@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/qt_dialogs.h"
 
@@ -58,6 +59,7 @@ private slots:
     void openDialogKeepsFolderAndFileTypeEntry();
     void fileTypesMatchWithoutRegardToCase_data();
     void fileTypesMatchWithoutRegardToCase();
+    void dialogsGoWithTheirWindow();
     void messageBoxes_data();
     void messageBoxes();
 
@@ -160,6 +162,25 @@ void QtDialogsTest::fileTypesMatchWithoutRegardToCase() {
     QCOMPARE(shown, listed);
     // The user still sees the captions as given.
     QCOMPARE(shownEntry, types.split(QLatin1Char('|')).at(2 * (entry - 1)));
+}
+
+void QtDialogsTest::dialogsGoWithTheirWindow() {
+    // The file dialogs sit over the main window and end with it, whichever ends first.
+    for (bool windowFirst : {true, false}) {
+        auto window = std::make_unique<QWidget>();
+        auto dialogs = std::make_unique<QtDialogs>();
+        dialogs->setParentWindow(window.get());
+        QWidget* shownOver = nullptr;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            shownOver = dialog->parentWidget();
+            dialog->reject();
+        });
+        QVERIFY(!dialogs->openFiles(kSongTypes).has_value());
+        QCOMPARE(shownOver, window.get());
+        if (windowFirst) window.reset();
+        dialogs.reset();
+        window.reset();
+    }
 }
 
 void QtDialogsTest::messageBoxes_data() {

@@ -18,24 +18,12 @@
 #include "lyrics/lyrics_grid_model.h"
 #include "playback/real_audio_player.h"
 #include "support/fake_dialogs.h"
+#include "support/test_files.h"
 
 namespace {
 
 constexpr int kTextEntry = 1;
 constexpr int kLyricsEntry = 2;
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-    return path;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 long peakMemoryMb() {
     QFile status("/proc/self/status");
@@ -128,7 +116,7 @@ void HostileFilesTest::oddLyricsFilesOpen() {
     QFETCH(int, rowCount);
     QFETCH(QStringList, texts);
     QFETCH(QString, title);
-    const QString path = writeFile(dir_.filePath("odd.lrc"), content);
+    const QString path = writeTestFile(dir_.filePath("odd.lrc"), content);
     content.clear();
     Window w;
     QElapsedTimer timer;
@@ -158,7 +146,7 @@ void HostileFilesTest::saveThatFailsPartWayKeepsTheOldFile() {
     for (int row = 1; row <= 2000; ++row) w.grid().setCell(4, row, std::string(100, 'x'));
     QTemporaryDir folder;
     const QByteArray oldBytes = "[ti:old]\r\n[00:01.00]old line\r\n";
-    const QString target = writeFile(folder.filePath("song.lrc"), oldBytes);
+    const QString target = writeTestFile(folder.filePath("song.lrc"), oldBytes);
 
     struct rlimit saved {};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -172,7 +160,7 @@ void HostileFilesTest::saveThatFailsPartWayKeepsTheOldFile() {
 
     QCOMPARE(w.dialogs.errorBoxes.size(), qsizetype{1});
     QCOMPARE(w.dialogs.errorBoxes[0], QStringLiteral("File too large."));
-    QCOMPARE(readFile(target), oldBytes);
+    QCOMPARE(readTestFile(target), oldBytes);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"song.lrc"});
     QCOMPARE(w.grid().gridRowCount(), 2001);
@@ -206,16 +194,17 @@ void HostileFilesTest::badSongsAreReportedAndTheWindowGoesOn() {
     QString song = folder.filePath("bad.mp3");
     const QString fixtures = qEnvironmentVariable("TUNEMARK_FIXTURES");
     if (kind == "folder") QDir(folder.path()).mkdir("bad.mp3");
-    if (kind == "empty") writeFile(song, {});
+    if (kind == "empty") writeTestFile(song, {});
     if (kind == "random") {
         QByteArray bytes(64 * 1024, '\0');
         for (int i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919 + 13) % 251);
-        writeFile(song, bytes);
+        writeTestFile(song, bytes);
     }
-    if (kind == "text") writeFile(song, "[ti:Song]\r\n[00:12.34]First line\r\n");
-    if (kind == "truncated") writeFile(song, readFile(fixtures + "/cbr_128k.mp3").left(200));
+    if (kind == "text") writeTestFile(song, "[ti:Song]\r\n[00:12.34]First line\r\n");
+    if (kind == "truncated")
+        writeTestFile(song, readTestFile(fixtures + "/cbr_128k.mp3").left(200));
     if (kind == "unreadable") {
-        writeFile(song, readFile(fixtures + "/cbr_128k.mp3"));
+        writeTestFile(song, readTestFile(fixtures + "/cbr_128k.mp3"));
         QFile::setPermissions(song, {});
     }
     Window w;

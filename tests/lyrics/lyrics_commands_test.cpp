@@ -9,6 +9,7 @@
 #include "app/glyph_button.h"
 #include "lyrics/lyrics_grid.h"
 #include "lyrics/lyrics_grid_model.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -17,17 +18,7 @@ constexpr int kTextEntry = 1;
 constexpr int kLyricsEntry = 2;
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write fixture %s", qPrintable(path));
-    }
-    return path;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return writeTestFile(dir.filePath(name), bytes);
 }
 
 // The grid's lyric rows as "cell|cell|cell|cell|cell" lines of bytes.
@@ -197,7 +188,7 @@ void LyricsCommandsTest::openKeepsLegacyChineseBytes() {
     const QString saved = dir.filePath("out.lrc");
     w.dialogs.saveAnswers.push_back(saved);
     w.form->epEfTrBtn10->click();
-    QCOMPARE(readFile(saved),
+    QCOMPARE(readTestFile(saved),
              QByteArray(
                  "[ti:\xB8\xE8]\r\n[ar:]\r\n[al:]\r\n[offset:]\r\n[00:01.00]\xB8\xE8\xB4\xCA\r\n"));
 }
@@ -211,10 +202,11 @@ void LyricsCommandsTest::saveWritesTheDocumentExactly() {
     w.dialogs.saveAnswers.push_back(target);
     const QStringList rowsBefore = gridRows(*w.form);
     w.form->epEfTrBtn10->click();
-    QCOMPARE(readFile(target), QByteArray("[ti:Title]\r\n[ar:Artist]\r\n[al:]\r\n[offset:-500]\r\n"
-                                          "[00:01.00][00:09.00]one\r\n"
-                                          "not a tagtwo\r\n"
-                                          "[00:03.00]\r\n"));
+    QCOMPARE(readTestFile(target),
+             QByteArray("[ti:Title]\r\n[ar:Artist]\r\n[al:]\r\n[offset:-500]\r\n"
+                        "[00:01.00][00:09.00]one\r\n"
+                        "not a tagtwo\r\n"
+                        "[00:03.00]\r\n"));
     QCOMPARE(gridRows(*w.form), rowsBefore);
     QVERIFY(!QFile::exists(target + ".lrc"));
 
@@ -279,7 +271,7 @@ void LyricsCommandsTest::failedSaveKeepsTheOldFile() {
     w.form->epEfTrBtn10->click();
     ::chmod(dir.path().toLocal8Bit().constData(), 0755);
     QCOMPARE(w.dialogs.errorBoxes.size(), qsizetype{1});
-    if (!oldBytes.isEmpty()) QCOMPARE(readFile(target), oldBytes);
+    if (!oldBytes.isEmpty()) QCOMPARE(readTestFile(target), oldBytes);
     // Nothing left behind besides what was there.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     QCOMPARE(w.form->Edit2->bytes(), std::string("Title"));

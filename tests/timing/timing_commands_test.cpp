@@ -11,25 +11,18 @@
 #include "app/glyph_button.h"
 #include "lyrics/lyrics_grid.h"
 #include "lyrics/lyrics_grid_model.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 
 namespace {
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write fixture %s", qPrintable(path));
-    }
-    return path;
-}
 
 // A song file (any bytes: the player is fake) and, optionally, its same-name lyrics file.
 struct Song {
     QTemporaryDir dir;
     QString path = dir.filePath("song.mp3");
     explicit Song(const QByteArray& lyrics = {}) {
-        writeFile(path, "ID3");
-        if (!lyrics.isNull()) writeFile(dir.filePath("song.lrc"), lyrics);
+        writeTestFile(path, "ID3");
+        if (!lyrics.isNull()) writeTestFile(dir.filePath("song.lrc"), lyrics);
     }
 };
 

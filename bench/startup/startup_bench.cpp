@@ -1,0 +1,25 @@
+// Tunemark's start-up exactly as main runs it, stopped once the main window has painted.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/qt_dialogs.h"
+#include "first_paint_probe.h"
+#include "playback/real_audio_player.h"
+
+int main(int argc, char** argv) {
+    FirstPaintProbe probe([](QObject* object) { return qobject_cast<TForm1*>(object) != nullptr; });
+    QApplication app(argc, argv);
+    app.installEventFilter(&probe);
+    prepareApplication();
+    StartupParts parts;
+    parts.makePlayer = [] { return std::make_unique<RealAudioPlayer>(); };
+    parts.makeDialogs = [] { return std::make_unique<QtDialogs>(); };
+    parts.reportStartupFailure = [](const QString& message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Application Error"), message);
+    };
+    const int code = runTunemark(parts);
+    probe.report("tunemark");
+    return code;
+}
