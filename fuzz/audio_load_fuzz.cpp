@@ -44,8 +44,7 @@ void writeSong(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(::ftruncate(fd, 0) == 0);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t written =
-            ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        const ssize_t written = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
         FUZZ_CHECK(written > 0);
         done += static_cast<std::size_t>(written);
     }

@@ -59,12 +59,12 @@ bool readsAsHeader(const LyricRow& row) {
 }
 
 bool sameHeader(const LrcHeader& a, const LrcHeader& b) {
-    return a.title == b.title && a.artist == b.artist && a.album == b.album &&
-           a.offset == b.offset;
+    return a.title == b.title && a.artist == b.artist && a.album == b.album && a.offset == b.offset;
 }
 
 bool anyHeaderValueHolds(const LrcHeader& header, char c) {
-    for (const std::string* value : {&header.title, &header.artist, &header.album, &header.offset}) {
+    for (const std::string* value :
+         {&header.title, &header.artist, &header.album, &header.offset}) {
         if (value->find(c) != std::string::npos) return true;
     }
     return false;

@@ -7,6 +7,7 @@
 # Usage: scripts/fuzz.sh [seconds-per-target]
 #   FUZZ_TARGETS="lrc_open_fuzz ..."  run only these targets
 #   FUZZ_JOBS=N                       targets run at the same time (default: nproc)
+#   FUZZ_EXTRA_ARGS="-seed=1 ..."     more libFuzzer options, after (so over) the defaults
 # The work folder build-fuzz/fuzz-work/<target>/ keeps the growing corpus between runs, the
 # log, and the inputs of findings; fuzz/corpus/ is only read.
 set -euo pipefail
@@ -17,7 +18,7 @@ seconds=${1:-20}
 jobs=${FUZZ_JOBS:-$(nproc)}
 all_targets=(lrc_open_fuzz text_open_fuzz preview_load_fuzz integer_text_fuzz audio_load_fuzz)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
-build=build-fuzz
+build="build-fuzz"
 work=$build/fuzz-work
 
 echo "== fuzz: build ($build, clang)"
@@ -43,10 +44,10 @@ run_target() {
     local target=$1 dir=$work/$1
     mkdir -p "$dir/corpus" "$dir/findings"
     cp -n fuzz/corpus/"$target"/* "$dir/corpus/"
-    # shellcheck disable=SC2046
+    # shellcheck disable=SC2046,SC2086  # the option lists are split on purpose
     "$build/fuzz/$target" "$dir/corpus" $(options_for "$target") \
         -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$dir/findings/" >"$dir/log.txt" 2>&1
+        -artifact_prefix="$dir/findings/" ${FUZZ_EXTRA_ARGS:-} >"$dir/log.txt" 2>&1
 }
 
 echo "== fuzz: ${#targets[@]} targets, ${seconds} s each, $jobs at a time"

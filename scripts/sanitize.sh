@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-build=build-asan
+build="build-asan"
 
 echo "== sanitizers: build ($build)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTUNEMARK_SANITIZE=ON \
