@@ -58,6 +58,14 @@ void startPlaying(WindowFixture& w, SongFiles& songs, int32_t length = 225000) {
     w.form->Timer4Timer();
 }
 
+// Playing with the clock's last tick at `position`; the player's record starts afresh.
+void playingAt(WindowFixture& w, SongFiles& songs, int32_t position) {
+    startPlaying(w, songs);
+    w.player.setPosition(position);
+    w.form->Timer1Timer();
+    w.player.clearCalls();
+}
+
 QStringList commandsOf(const FakeAudioPlayer& player) {
     QStringList out;
     for (const std::string& command : player.commandLog()) out << QString::fromStdString(command);
@@ -111,10 +119,7 @@ const TransitionCase kTransitions[] = {
      {}},
     {"playing, stop keeps the time and length texts",
      [](WindowFixture& w, SongFiles& s) {
-         startPlaying(w, s);
-         w.player.setPosition(187045);
-         w.form->Timer1Timer();
-         w.player.clearCalls();
+         playingAt(w, s, 187045);
          w.form->epEfTrBtn3Click();
      },
      {0, false, false, false, false, 0, "03:07.045", "03:45"},
@@ -147,10 +152,7 @@ const TransitionCase kTransitions[] = {
      {}},
     {"playing, play stops first",
      [](WindowFixture& w, SongFiles& s) {
-         startPlaying(w, s);
-         w.player.setPosition(10000);
-         w.form->Timer1Timer();
-         w.player.clearCalls();
+         playingAt(w, s, 10000);
          w.form->epEfTrBtn2Click();
      },
      {0, false, true, false, true, 0, "00:10.000", "03:45"},
@@ -166,10 +168,7 @@ const TransitionCase kTransitions[] = {
      {}},
     {"playing, pause changes nothing of ours",
      [](WindowFixture& w, SongFiles& s) {
-         startPlaying(w, s);
-         w.player.setPosition(30000);
-         w.form->Timer1Timer();
-         w.player.clearCalls();
+         playingAt(w, s, 30000);
          w.form->epEfTrBtn4Click();
      },
      {30000, true, true, true, false, 30000, "00:30.000", "03:45"},
@@ -287,10 +286,7 @@ void TransportTest::sliderChangeSeeksFromTwoSecondsAway() {
     QFETCH(bool, seeks);
     WindowFixture w;
     SongFiles songs(1);
-    startPlaying(w, songs);
-    w.player.setPosition(30000);
-    w.form->Timer1Timer();
-    w.player.clearCalls();
+    playingAt(w, songs, 30000);
     w.form->epBMPSlider1->setValue(value);
     QCOMPARE(commandsOf(w.player),
              seeks ? QStringList{QStringLiteral("seek %1").arg(value)} : QStringList{});
@@ -299,10 +295,7 @@ void TransportTest::sliderChangeSeeksFromTwoSecondsAway() {
 void TransportTest::sliderClickPausesSeeksResumes() {
     WindowFixture w;
     SongFiles songs(1);
-    startPlaying(w, songs);
-    w.player.setPosition(30000);
-    w.form->Timer1Timer();
-    w.player.clearCalls();
+    playingAt(w, songs, 30000);
     // A click on the track moves by a tenth of the song; the change seeks, then the click.
     const QRect track = w.form->epBMPSlider1->rect();
     QTest::mouseClick(w.form->epBMPSlider1, Qt::LeftButton, {},
