@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <QTimer>
 #include <exception>
 
 #include "app/app_dialogs.h"
@@ -9,6 +10,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
+#include "app/settings.h"
 #include "playback/audio_player.h"
 
 namespace {
@@ -50,8 +52,18 @@ int runTunemark(const StartupParts& parts) {
         parts.reportStartupFailure(QString::fromUtf8(error.what()));
         return 1;
     }
+    const std::unique_ptr<QSettings> settings = openSettings(parts.settingsFile);
+    // A first run keeps the window where its layout puts it.
+    if (settings->contains(setting::kWindowGeometry))
+        form1->restoreGeometry(settings->value(setting::kWindowGeometry).toByteArray());
     form1->show();
+    // After the window shows, so that a file's error box appears over it.
+    if (!parts.files.isEmpty()) {
+        QTimer::singleShot(0, form1.get(),
+                           [form = form1.get(), files = parts.files] { form->openGivenFiles(files); });
+    }
     const int code = QApplication::exec();
+    settings->setValue(setting::kWindowGeometry, form1->saveGeometry());
     form2.reset();
     form1.reset();
     return code;

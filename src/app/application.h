@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,10 @@ struct StartupParts {
     std::function<std::unique_ptr<AppDialogs>()> makeDialogs;
     // Shows a failure that happened while the windows were created.
     std::function<void(const QString& message)> reportStartupFailure;
+    // Files given on the command line, opened once the window shows.
+    QStringList files;
+    // Where the window's place is kept between runs; empty for the desktop's usual place.
+    QString settingsFile;
 };
 
 // Sets up fonts and style for a QApplication that exists already.

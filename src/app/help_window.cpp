@@ -16,30 +16,31 @@
 
 namespace {
 
-const char* const kHelpLines[] = {
-    "一、使用说明",
-    "",
-    "1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可",
-    "以从网络搜索获得，也可以用记事本手工录入。",
-    "2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也",
-    "不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事",
-    "本中，将其转换为TXT格式。",
-    "3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对",
-    "应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播",
-    "放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前",
-    "时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，",
-    "不会将当前时间添加至时间标签，这样可以修改有错误的时间",
-    "标签。",
-    "4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另",
-    "存为对话框，在该对话框中，请直接单击“保存”按钮，该软",
-    "件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位",
-    "置与原MP3歌曲的位置一致。",
-    "5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用",
-    "LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是",
-    "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中",
-    "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；",
-    "输入负值，表示时间往前偏移。",
-};
+// One translatable text; its lines are broken where the help page breaks them.
+const char* const kHelpText = QT_TRANSLATE_NOOP(
+    "TForm2",
+    "一、使用说明\n"
+    "\n"
+    "1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可\n"
+    "以从网络搜索获得，也可以用记事本手工录入。\n"
+    "2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也\n"
+    "不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事\n"
+    "本中，将其转换为TXT格式。\n"
+    "3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对\n"
+    "应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播\n"
+    "放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前\n"
+    "时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，\n"
+    "不会将当前时间添加至时间标签，这样可以修改有错误的时间\n"
+    "标签。\n"
+    "4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另\n"
+    "存为对话框，在该对话框中，请直接单击“保存”按钮，该软\n"
+    "件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位\n"
+    "置与原MP3歌曲的位置一致。\n"
+    "5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用\n"
+    "LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是\n"
+    "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中\n"
+    "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；\n"
+    "输入负值，表示时间往前偏移。");
 
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {
@@ -69,7 +70,7 @@ TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Tunemark 帮助"));
+    setWindowTitle(tr("Tunemark 帮助"));
     setFont(layoutFont(kSongTi, 14));
     setModal(true);
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -119,7 +120,7 @@ void TForm2::createAboutPage() {
                          {93, 112, 168, 24}, layoutFont(kLiShu, 24), QColor(0, 0, 255));
     Label13 = placeLabel(GroupBox1, QStringLiteral("Label13"), QStringLiteral("2006.4"),
                          {219, 146, 42, 14}, font());
-    PageControl1->addTab(TabSheet1, QStringLiteral("关于..."));
+    PageControl1->addTab(TabSheet1, tr("关于..."));
 }
 
 void TForm2::createContactPage() {
@@ -131,24 +132,24 @@ void TForm2::createContactPage() {
     const QFont plain = font();
     Label9 =
         placeLabel(GroupBox3, QStringLiteral("Label9"),
-                   QStringLiteral("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
+                   tr("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
     Label14 = placeLabel(GroupBox3, QStringLiteral("Label14"),
-                         QStringLiteral("邮政编码：") + maker::kPostcode, {8, 48, 112, 14}, plain);
-    Label15 = placeLabel(GroupBox3, QStringLiteral("Label15"), QStringLiteral("电子邮件："),
+                         tr("邮政编码：") + maker::kPostcode, {8, 48, 112, 14}, plain);
+    Label15 = placeLabel(GroupBox3, QStringLiteral("Label15"), tr("电子邮件："),
                          {8, 80, 70, 14}, plain);
     auto* mailLink = new LinkLabel(maker::kEmails.join(QLatin1Char(';')), plain, GroupBox3);
     connect(mailLink, &LinkLabel::activated, this, [this] { runLink(&TForm2::Label16Click); });
     Label16 = mailLink;
     Label16->setObjectName(QStringLiteral("Label16"));
     Label16->setGeometry(79, 80, 252, 14);
-    Label17 = placeLabel(GroupBox3, QStringLiteral("Label17"), QStringLiteral("软件主页："),
+    Label17 = placeLabel(GroupBox3, QStringLiteral("Label17"), tr("软件主页："),
                          {8, 112, 70, 14}, plain);
     auto* homeLink = new LinkLabel(maker::kHomePage, plain, GroupBox3);
     connect(homeLink, &LinkLabel::activated, this, [this] { runLink(&TForm2::Label18Click); });
     Label18 = homeLink;
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(8, 128, 308, 14);
-    PageControl1->addTab(TabSheet3, QStringLiteral("联系方式"));
+    PageControl1->addTab(TabSheet3, tr("联系方式"));
 }
 
 void TForm2::createHelpPage() {
@@ -162,11 +163,9 @@ void TForm2::createHelpPage() {
     Memo1->setFont(layoutFont(kSongTi, 12));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setAccessibleName(QStringLiteral("帮助"));
-    QStringList lines;
-    for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-    PageControl1->addTab(TabSheet4, QStringLiteral("帮 助"));
+    Memo1->setAccessibleName(tr("帮助"));
+    Memo1->setPlainText(tr(kHelpText));
+    PageControl1->addTab(TabSheet4, tr("帮 助"));
 }
 
 void TForm2::navigate(const QUrl& url) {

@@ -112,6 +112,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tunemark V1.22"));
     setFont(layoutFont(kMsSansSerif, 11));
+    setAcceptDrops(true);
 
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
@@ -124,7 +125,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     StringGrid1 = new LyricsGrid(client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setFont(layoutFont(kSongTi, 12));
-    StringGrid1->setAccessibleName(QStringLiteral("歌词"));
+    StringGrid1->setAccessibleName(tr("歌词"));
     for (QWidget* bar : {static_cast<QWidget*>(ToolBar1), static_cast<QWidget*>(ToolBar4),
                          static_cast<QWidget*>(ToolBar2), static_cast<QWidget*>(ToolBar3)}) {
         column->addWidget(bar);
@@ -137,7 +138,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
     auto* statusText = new QLabel(
-        QStringLiteral("提示：播放歌曲时，单击歌词前的时间标签，可将当前时间添加至时间标签。"));
+        tr("提示：播放歌曲时，单击歌词前的时间标签，可将当前时间添加至时间标签。"));
     statusText->setObjectName(QStringLiteral("StatusBar1Panel"));
     StatusBar1->addWidget(statusText, 1);
     setStatusBar(StatusBar1);
@@ -159,7 +160,7 @@ void TForm1::createSongBar() {
     ToolBar1 = createBar(QStringLiteral("ToolBar1"), 28, layoutFont(kSongTi, 14), this);
     const QSize button(30, 22);
     epLabel1 =
-        createSectionLabel(QStringLiteral("epLabel1"), QStringLiteral(" MP3设置  "), {65, 22});
+        createSectionLabel(QStringLiteral("epLabel1"), tr(" MP3设置  "), {65, 22});
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
@@ -167,33 +168,33 @@ void TForm1::createSongBar() {
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setFixedSize(176, 22);
     ComboBox1->setFont(layoutFont(kSongTi, 12));
-    ComboBox1->setAccessibleName(QStringLiteral("歌曲列表"));
-    ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("歌曲列表"));
+    ComboBox1->setAccessibleName(tr("歌曲列表"));
+    ComboBox1->lineEdit()->setAccessibleName(tr("歌曲列表"));
     epEfTrBtn1 = createButton(QStringLiteral("epEfTrBtn1"), Glyph::OpenFolder,
-                              QStringLiteral("打开"), button);
+                              tr("打开"), button);
     SpeedButton1 = createSpacer(8, 22);
     epEfTrBtn2 =
-        createButton(QStringLiteral("epEfTrBtn2"), Glyph::Play, QStringLiteral("播放"), button);
+        createButton(QStringLiteral("epEfTrBtn2"), Glyph::Play, tr("播放"), button);
     epEfTrBtn3 =
-        createButton(QStringLiteral("epEfTrBtn3"), Glyph::Stop, QStringLiteral("停止"), button);
+        createButton(QStringLiteral("epEfTrBtn3"), Glyph::Stop, tr("停止"), button);
     epEfTrBtn4 =
-        createButton(QStringLiteral("epEfTrBtn4"), Glyph::Pause, QStringLiteral("暂停"), button);
+        createButton(QStringLiteral("epEfTrBtn4"), Glyph::Pause, tr("暂停"), button);
     epEfTrBtn6 = createButton(QStringLiteral("epEfTrBtn6"), Glyph::PreviousSong,
-                              QStringLiteral("上一曲"), button);
+                              tr("上一曲"), button);
     epEfTrBtn5 =
-        createButton(QStringLiteral("epEfTrBtn5"), Glyph::Back, QStringLiteral("退后5秒"), button);
+        createButton(QStringLiteral("epEfTrBtn5"), Glyph::Back, tr("退后5秒"), button);
     epEfTrBtn7 = createButton(QStringLiteral("epEfTrBtn7"), Glyph::Forward,
-                              QStringLiteral("前进5秒"), button);
+                              tr("前进5秒"), button);
     epEfTrBtn8 = createButton(QStringLiteral("epEfTrBtn8"), Glyph::NextSong,
-                              QStringLiteral("下一曲"), button);
+                              tr("下一曲"), button);
     SpeedButton2 = createSpacer(16, 22);
     epBMPSlider1 = new PositionSlider;
     epBMPSlider1->setObjectName(QStringLiteral("epBMPSlider1"));
     epBMPSlider1->setFixedSize(140, 22);
     epBMPSlider1->setEnabled(false);
-    epBMPSlider1->setAccessibleName(QStringLiteral("播放位置"));
+    epBMPSlider1->setAccessibleName(tr("播放位置"));
     epLabel3 = createSectionLabel(QStringLiteral("epLabel3"), QString(), {65, 22});
-    epLabel3->setAccessibleDescription(QStringLiteral("歌曲总长"));
+    epLabel3->setAccessibleDescription(tr("歌曲总长"));
     addToBar(ToolBar1, {epLabel1, ComboBox1, epEfTrBtn1, SpeedButton1, epEfTrBtn2, epEfTrBtn3,
                         epEfTrBtn4, epEfTrBtn6, epEfTrBtn5, epEfTrBtn7, epEfTrBtn8, SpeedButton2,
                         epBMPSlider1, epLabel3});
@@ -209,7 +210,7 @@ void TForm1::createBannerBar() {
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1->setPalette(palette);
-    Label1->setAccessibleDescription(QStringLiteral("歌词预览"));
+    Label1->setAccessibleDescription(tr("歌词预览"));
     addToBar(ToolBar4, {Label1});
     ToolBar4->hide();
 }
@@ -218,48 +219,48 @@ void TForm1::createLyricsBar() {
     ToolBar2 = createBar(QStringLiteral("ToolBar2"), 26, layoutFont(kSongTi, 12), this);
     const QSize button(30, 20);
     epLabel2 =
-        createSectionLabel(QStringLiteral("epLabel2"), QStringLiteral("歌词设置 "), {65, 20});
-    epShadowLabel1 = createPlainLabel(QStringLiteral("epShadowLabel1"), QStringLiteral("当前时间"),
+        createSectionLabel(QStringLiteral("epLabel2"), tr("歌词设置 "), {65, 20});
+    epShadowLabel1 = createPlainLabel(QStringLiteral("epShadowLabel1"), tr("当前时间"),
                                       {56, 20}, Qt::AlignLeft);
     Edit1 = createBox(QStringLiteral("Edit1"), {120, 20}, epShadowLabel1);
     SpeedButton3 = createSpacer(38, 20);
     epEfTrBtn9 = createButton(QStringLiteral("epEfTrBtn9"), Glyph::OpenFolder,
-                              QStringLiteral("打开"), button);
+                              tr("打开"), button);
     epEfTrBtn10 =
-        createButton(QStringLiteral("epEfTrBtn10"), Glyph::Save, QStringLiteral("保存"), button);
+        createButton(QStringLiteral("epEfTrBtn10"), Glyph::Save, tr("保存"), button);
     epEfTrBtn11 = createButton(QStringLiteral("epEfTrBtn11"), Glyph::InsertLine,
-                               QStringLiteral("后插一行"), button);
+                               tr("后插一行"), button);
     epEfTrBtn12 = createButton(QStringLiteral("epEfTrBtn12"), Glyph::DeleteLine,
-                               QStringLiteral("删除当前行"), button);
+                               tr("删除当前行"), button);
     SpeedButton4 = createSpacer(30, 20);
     epEfTrBtn13 =
-        createButton(QStringLiteral("epEfTrBtn13"), Glyph::Help, QStringLiteral("帮助"), button);
+        createButton(QStringLiteral("epEfTrBtn13"), Glyph::Help, tr("帮助"), button);
     epEfTrBtn14 =
-        createButton(QStringLiteral("epEfTrBtn14"), Glyph::Exit, QStringLiteral("退出"), button);
+        createButton(QStringLiteral("epEfTrBtn14"), Glyph::Exit, tr("退出"), button);
     addToBar(ToolBar2, {epLabel2, epShadowLabel1, Edit1, SpeedButton3, epEfTrBtn9, epEfTrBtn10,
                         epEfTrBtn11, epEfTrBtn12, SpeedButton4, epEfTrBtn13, epEfTrBtn14});
 }
 
 void TForm1::createInfoBar() {
     ToolBar3 = createBar(QStringLiteral("ToolBar3"), 27, layoutFont(kSongTi, 12), this);
-    epShadowLabel2 = createPlainLabel(QStringLiteral("epShadowLabel2"), QStringLiteral("歌曲名称"),
+    epShadowLabel2 = createPlainLabel(QStringLiteral("epShadowLabel2"), tr("歌曲名称"),
                                       {57, 20}, Qt::AlignRight);
     Edit2 = createBox(QStringLiteral("Edit2"), {121, 20}, epShadowLabel2);
-    epShadowLabel3 = createPlainLabel(QStringLiteral("epShadowLabel3"), QStringLiteral("演唱者"),
+    epShadowLabel3 = createPlainLabel(QStringLiteral("epShadowLabel3"), tr("演唱者"),
                                       {48, 20}, Qt::AlignRight);
     Edit3 = createBox(QStringLiteral("Edit3"), {121, 20}, epShadowLabel3);
-    epShadowLabel4 = createPlainLabel(QStringLiteral("epShadowLabel4"), QStringLiteral("专辑名称"),
+    epShadowLabel4 = createPlainLabel(QStringLiteral("epShadowLabel4"), tr("专辑名称"),
                                       {62, 20}, Qt::AlignRight);
     Edit4 = createBox(QStringLiteral("Edit4"), {121, 20}, epShadowLabel4);
-    epShadowLabel5 = createPlainLabel(QStringLiteral("epShadowLabel5"), QStringLiteral("偏移"),
+    epShadowLabel5 = createPlainLabel(QStringLiteral("epShadowLabel5"), tr("偏移"),
                                       {37, 20}, Qt::AlignRight);
     Edit5 = createBox(QStringLiteral("Edit5"), {45, 20}, epShadowLabel5);
-    epShadowLabel6 = createPlainLabel(QStringLiteral("epShadowLabel6"), QStringLiteral("毫秒"),
+    epShadowLabel6 = createPlainLabel(QStringLiteral("epShadowLabel6"), tr("毫秒"),
                                       {53, 20}, Qt::AlignLeft);
     epEfTrBtn15 = createButton(
         QStringLiteral("epEfTrBtn15"), Glyph::None,
-        QStringLiteral("把歌曲总时间均匀分配到各时间标签，如未分配，请再单击一次"), {96, 20});
-    epEfTrBtn15->setText(QStringLiteral("均匀分配时间"));
+        tr("把歌曲总时间均匀分配到各时间标签，如未分配，请再单击一次"), {96, 20});
+    epEfTrBtn15->setText(tr("均匀分配时间"));
     epEfTrBtn15->setAccessibleName(epEfTrBtn15->text());
     epEfTrBtn15->setAccessibleDescription(epEfTrBtn15->toolTip());
     addToBar(ToolBar3, {epShadowLabel2, Edit2, epShadowLabel3, Edit3, epShadowLabel4, Edit4,

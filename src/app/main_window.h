@@ -122,6 +122,10 @@ public:
     void Timer4Timer();
     void LoadPreview();
 
+    // Files from the command line or dropped on the window: the songs fill the song list, the
+    // lyrics file is opened, and each other file is reported.
+    void openGivenFiles(const QStringList& paths);
+
     // The encoding in which the grid and the boxes decode their bytes and encode typed text.
     TextEncoding documentEncoding() const { return documentEncoding_; }
     void setDocumentEncoding(TextEncoding encoding);
@@ -131,6 +135,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createSongBar();
@@ -139,6 +145,9 @@ private:
     void createInfoBar();
     void createTimers();
     void connectEvents();
+    // The steps of Open songs and Open lyrics after their dialog, shared with given files.
+    void fillSongList(const QStringList& songs);
+    void openLyricsFile(const QString& path, int filterIndex);
     // Runs an event handler under the application's error box.
     std::function<void()> guarded(void (TForm1::*handler)());
 

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
+
+#include "app/settings.h"
 
 namespace {
 
@@ -38,7 +42,9 @@ QStringList nameFiltersFromPairs(const QString& filter) {
     return captions;
 }
 
-QtDialogs::QtDialogs() = default;
+QtDialogs::QtDialogs(const QString& settingsFile) : settings_(openSettings(settingsFile)) {
+    lastFilterIndex_ = settings_->value(setting::kOpenFilterEntry, 1).toInt();
+}
 
 QtDialogs::~QtDialogs() {
     delete openDialog_;
@@ -51,6 +57,8 @@ QFileDialog* QtDialogs::openDialog() {
     if (openDialog_ == nullptr) {
         openDialog_ = createFileDialog(QFileDialog::AcceptOpen, window_);
         openDialog_->setFileMode(QFileDialog::ExistingFiles);
+        const QString folder = settings_->value(setting::kOpenFolder).toString();
+        if (!folder.isEmpty()) openDialog_->setDirectory(folder);
     }
     return openDialog_;
 }
@@ -81,18 +89,24 @@ std::optional<OpenChoice> QtDialogs::openFiles(const QString& filter) {
     choice.filterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = 1;
     lastFilterIndex_ = choice.filterIndex;
+    settings_->setValue(setting::kOpenFilterEntry, lastFilterIndex_);
+    settings_->setValue(setting::kOpenFolder, dialog->directory().absolutePath());
     if (choice.files.isEmpty()) return std::nullopt;
     return choice;
 }
 
 std::optional<QString> QtDialogs::saveFile(const QString& folder, const QString& fileName) {
     QFileDialog* dialog = saveDialog();
-    if (!folder.isEmpty()) dialog->setDirectory(folder);
+    // With no song loaded, the folder of the last save, also from an earlier run.
+    const QString start =
+        folder.isEmpty() ? settings_->value(setting::kSaveFolder).toString() : folder;
+    if (!start.isEmpty()) dialog->setDirectory(start);
     dialog->selectFile(fileName);
     dialog->setWindowModality(Qt::ApplicationModal);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty()) return std::nullopt;
+    settings_->setValue(setting::kSaveFolder, QFileInfo(files.first()).absolutePath());
     return files.first();
 }
 
@@ -108,6 +122,8 @@ void QtDialogs::showErrorDialog(const QString& text) {
 }
 
 void QtDialogs::showErrorBox(const QString& text) {
+    // Also for a terminal it was started from, where a box may go unseen.
+    std::fprintf(stderr, "tunemark: %s\n", text.toLocal8Bit().constData());
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, window_);
     box.exec();
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QPointer>
+#include <memory>
 
 #include "app/app_dialogs.h"
 
 class QFileDialog;
+class QSettings;
 class QWidget;
 
 // The real dialogs: one persistent open dialog shared by every command that opens files, so it
 // keeps its folder, file name and file-type entry, and one persistent save dialog.
 class QtDialogs : public AppDialogs {
 public:
-    QtDialogs();
+    // The dialogs' folders and file-type entry are kept in `settingsFile`, or in the
+    // desktop's usual place when it is empty.
+    explicit QtDialogs(const QString& settingsFile = {});
     ~QtDialogs() override;
 
     void setParentWindow(QWidget* window);
@@ -29,6 +33,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QFileDialog> openDialog_;
     QPointer<QFileDialog> saveDialog_;
+    std::unique_ptr<QSettings> settings_;
     int lastFilterIndex_ = 1;
 };
 

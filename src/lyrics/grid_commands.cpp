@@ -6,8 +6,8 @@
 namespace {
 
 std::string headerCaption(int column) {
-    if (column < 4) return "时间标签" + std::to_string(column + 1);
-    return "      歌 词";
+    if (column < 4) return TForm1::tr("时间标签%1").arg(column + 1).toStdString();
+    return TForm1::tr("      歌 词").toStdString();
 }
 
 }  // namespace

@@ -27,16 +27,19 @@ std::vector<LyricRow> rowsFromTextLines(std::vector<std::string> lines) {
 
 void TForm1::epEfTrBtn9Click() {
     const std::optional<OpenChoice> choice =
-        dialogs_.openFiles(QStringLiteral("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc"));
-    if (!choice) return;
+        dialogs_.openFiles(tr("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc"));
+    if (choice) openLyricsFile(choice->files.first(), choice->filterIndex);
+}
+
+void TForm1::openLyricsFile(const QString& path, int filterIndex) {
     // The whole file is read before anything changes, so a failed read costs no lyrics.
-    const std::string bytes = readFileBytes(choice->files.first().toStdString());
+    const std::string bytes = readFileBytes(path.toStdString());
     LyricsGridModel* grid = StringGrid1->gridModel();
     const int column = StringGrid1->currentColumn();
     const int row = StringGrid1->currentRow();
 
     setDocumentEncoding(detectEncoding(bytes));
-    if (choice->filterIndex == kTextFilterEntry) {
+    if (filterIndex == kTextFilterEntry) {
         std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes));
         // A file without a single line empties the lyric rows but keeps their number.
         if (rows.empty()) rows.resize(static_cast<std::size_t>(grid->gridRowCount() - 1));

@@ -18,9 +18,6 @@
 
 namespace {
 
-// ID3v2 tags in a row that we skip before giving up; real files have one, rarely two.
-constexpr int kMaxTags = 8;
-
 [[noreturn]] void throwOpenError(int error, const std::string& path) {
     if (error == ENOENT || error == ENOTDIR) throw AudioError("File not found: " + path);
     if (error == EACCES || error == EPERM) throw AudioError("File access denied: " + path);
@@ -44,13 +41,9 @@ std::vector<unsigned char> readAt(int fd, off_t offset, std::size_t size, const 
 }
 
 AudioFormat probeFormat(int fd, const std::string& path) {
-    off_t offset = 0;
-    for (int tag = 0; tag < kMaxTags; ++tag) {
-        const std::size_t size = id3v2TagSize(readAt(fd, offset, 10, path));
-        if (size == 0) break;
-        offset += static_cast<off_t>(size);
-    }
-    return detectAudioFormat(readAt(fd, offset, kFormatProbeBytes, path));
+    return probeAudioFormat([&](int64_t offset, std::size_t size) {
+        return readAt(fd, static_cast<off_t>(offset), size, path);
+    });
 }
 
 }  // namespace

@@ -98,3 +98,15 @@ AudioFormat detectAudioFormat(std::span<const unsigned char> afterTags) {
     }
     return AudioFormat::Unknown;
 }
+
+AudioFormat probeAudioFormat(const ReadFileAt& readAt) {
+    // ID3v2 tags in a row that we skip before giving up; real files have one, rarely two.
+    constexpr int kMaxTags = 8;
+    int64_t offset = 0;
+    for (int tag = 0; tag < kMaxTags; ++tag) {
+        const std::size_t size = id3v2TagSize(readAt(offset, 10));
+        if (size == 0) break;
+        offset += static_cast<int64_t>(size);
+    }
+    return detectAudioFormat(readAt(offset, kFormatProbeBytes));
+}

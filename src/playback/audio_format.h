@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 // Audio file formats told apart by their content, never by the file's name.
 enum class AudioFormat { Unknown, Mpeg, Wav, Aiff, Flac, Ogg };
@@ -21,3 +24,10 @@ std::size_t id3v2TagSize(std::span<const unsigned char> head);
 // 11-bit sync word that any large binary file contains somewhere, so it counts only when three
 // frames follow each other with the same version, layer and rate.
 AudioFormat detectAudioFormat(std::span<const unsigned char> afterTags);
+
+// Reads up to `size` bytes at `offset` of a file, fewer at its end; throws on a read error.
+using ReadFileAt = std::function<std::vector<unsigned char>(int64_t offset, std::size_t size)>;
+
+// The format of a whole file: the ID3v2 tags at its start are skipped, then the bytes that
+// follow them are looked at.
+AudioFormat probeAudioFormat(const ReadFileAt& readAt);

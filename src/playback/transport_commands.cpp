@@ -25,13 +25,16 @@ int32_t jumpTarget(int32_t position, int32_t delta) {
 
 void TForm1::epEfTrBtn1Click() {
     const std::optional<OpenChoice> choice =
-        dialogs_.openFiles(QStringLiteral("MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*"));
-    if (!choice) return;
+        dialogs_.openFiles(tr("MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*"));
+    if (choice) fillSongList(choice->files);
+}
+
+void TForm1::fillSongList(const QStringList& songs) {
     ComboBox1->clear();
-    ComboBox1->addItems(choice->files);
+    ComboBox1->addItems(songs);
     ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(choice->files.first());
-    SongFolder = QString::fromStdString(songFolderOf(choice->files.first().toStdString()));
+    ComboBox1->setEditText(songs.first());
+    SongFolder = QString::fromStdString(songFolderOf(songs.first().toStdString()));
 }
 
 void TForm1::ComboBox1Change() {
@@ -42,7 +45,7 @@ void TForm1::epEfTrBtn2Click() {
     if (epBMPSlider1->value() != 0) epEfTrBtn3Click();
     const std::string path = ComboBox1->currentText().toStdString();
     if (!fileExists(path)) {
-        dialogs_.showMessage(QStringLiteral("文件不存在!"));
+        dialogs_.showMessage(tr("文件不存在!"));
     } else {
         try {
             player_.load(path);
@@ -52,7 +55,7 @@ void TForm1::epEfTrBtn2Click() {
         } catch (const std::exception&) {
             Timer1->stop();
             IsPlaying = false;
-            dialogs_.showErrorDialog(QStringLiteral("不支持的文件格式或其他程序占用音频设备!"));
+            dialogs_.showErrorDialog(tr("不支持的文件格式或其他程序占用音频设备!"));
         }
     }
     LoadPreview();

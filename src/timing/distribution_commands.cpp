@@ -11,12 +11,12 @@
 
 void TForm1::epEfTrBtn15Click() {
     if (!fileExists(ComboBox1->currentText().toStdString())) {
-        dialogs_.showMessage(QStringLiteral("请先打开一首歌曲!"));
+        dialogs_.showMessage(tr("请先打开一首歌曲!"));
         return;
     }
     LyricsGridModel* grid = StringGrid1->gridModel();
     if (grid->gridRowCount() < 3) {
-        dialogs_.showMessage(QStringLiteral("请先打开歌词文件!"));
+        dialogs_.showMessage(tr("请先打开歌词文件!"));
         return;
     }
     epEfTrBtn2Click();

@@ -1,0 +1,40 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine", "边听歌边为歌词打上时间标签，保存为 LRC 文件。"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("CommandLine",
+                                    "要打开的歌曲（MP3、WAV、FLAC、Ogg）或歌词文件（.lrc、.txt）。"),
+        QStringLiteral("[FILE...]"));
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.action = CommandLine::Action::FailWithUsage;
+        result.output = parser.errorText() + QLatin1Char('\n');
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::PrintAndExit;
+        // The usage line names the program as it was called, not a placeholder.
+        const QString program = arguments.isEmpty() ? QStringLiteral("tunemark")
+                                                    : QFileInfo(arguments.first()).fileName();
+        result.output = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::PrintAndExit;
+        result.output = QStringLiteral("Tunemark %1\n").arg(QStringLiteral(TUNEMARK_VERSION));
+        return result;
+    }
+    result.files = parser.positionalArguments();
+    return result;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSettings>
+#include <memory>
+
+// What Tunemark keeps between runs, in the desktop's usual place
+// ($XDG_CONFIG_HOME/Tunemark/Tunemark.conf), or in `file` when one is given.
+std::unique_ptr<QSettings> openSettings(const QString& file = {});
+
+// Keys of the kept values.
+namespace setting {
+inline const QString kWindowGeometry = QStringLiteral("window/geometry");
+inline const QString kOpenFolder = QStringLiteral("openDialog/folder");
+inline const QString kOpenFilterEntry = QStringLiteral("openDialog/fileTypeEntry");
+inline const QString kSaveFolder = QStringLiteral("saveDialog/folder");
+}  // namespace setting
