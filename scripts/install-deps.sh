@@ -5,7 +5,7 @@ set -euo pipefail
 
 runtime_pkgs=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev qt6-l10n-tools qt6-translations-l10n
   libmpg123-dev libsndfile1-dev libsdl2-dev
   fonts-noto-cjk fonts-dejavu-core
 )
@@ -14,6 +14,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   lame sox libsox-fmt-base mpg123
   xvfb xauth imagemagick xdotool
+  desktop-file-utils appstream
 )
 
 pkgs=("${runtime_pkgs[@]}")

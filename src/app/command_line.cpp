@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -24,10 +23,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::PrintAndExit;
-        // The usage line names the program as it was called, not a placeholder.
-        const QString program = arguments.isEmpty() ? QStringLiteral("tunemark")
-                                                    : QFileInfo(arguments.first()).fileName();
-        result.output = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+        result.output = parser.helpText();
         return result;
     }
     if (parser.isSet(version)) {

@@ -8,7 +8,7 @@ bool prefersEnglish(const QLocale& locale) {
     return locale.language() == QLocale::English;
 }
 
-void installTranslations(const QLocale& locale) {
+QTranslator* installTranslations(const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
     const bool loaded =
         prefersEnglish(locale)
@@ -17,5 +17,10 @@ void installTranslations(const QLocale& locale) {
                                QStringLiteral("_"),
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Without Qt's translation package the dialogs simply stay in Qt's English.
-    if (loaded) QCoreApplication::installTranslator(translator);
+    if (!loaded) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }

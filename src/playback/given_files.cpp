@@ -16,7 +16,9 @@ namespace {
 bool endsWithNoCase(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            std::equal(suffix.begin(), suffix.end(), text.end() - std::ssize(suffix),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char wanted, char got) {
+                          return wanted == std::tolower(static_cast<unsigned char>(got));
+                      });
 }
 
 bool isLyricsName(const std::string& path) {

@@ -3,6 +3,7 @@
 // with the help window hidden and ends by the exit button; a failure inside an event shows the
 // error box and the application goes on.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -92,7 +93,9 @@ void StartupTest::failedStart() {
 }
 
 void StartupTest::startShowsTheMainWindowAndExitEndsIt() {
+    QTemporaryDir settings;
     StartupParts parts;
+    parts.settingsFile = settings.filePath(QStringLiteral("tunemark.conf"));
     parts.makePlayer = [] { return std::make_unique<FakeAudioPlayer>(); };
     parts.makeDialogs = [] { return std::make_unique<FakeDialogs>(); };
     QStringList reports;

@@ -1,0 +1,105 @@
+// What Tunemark keeps between runs, in a private settings file: the window's place and size, and
+// the file dialogs' folders and file-type entry. A first run looks as the layout says.
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/application.h"
+#include "app/glyph_button.h"
+#include "app/qt_dialogs.h"
+#include "app/settings.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+// Runs the application once; `whileShown` gets the main window, then it is closed by Exit.
+QRect runOnce(const QString& settingsFile, const std::function<void(TForm1*)>& whileShown) {
+    StartupParts parts;
+    parts.makePlayer = [] { return std::make_unique<FakeAudioPlayer>(); };
+    parts.makeDialogs = [] { return std::make_unique<FakeDialogs>(); };
+    parts.reportStartupFailure = [](const QString&) {};
+    parts.settingsFile = settingsFile;
+    QRect geometry;
+    QTimer::singleShot(0, qApp, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<TForm1*>(widget);
+            if (form == nullptr || !form->isVisible()) continue;
+            geometry = form->geometry();
+            whileShown(form);
+            form->epEfTrBtn14->click();
+            return;
+        }
+        QApplication::exit(99);
+    });
+    if (runTunemark(parts) != 0) return {};
+    return geometry;
+}
+
+// Calls `answer` with the modal file dialog once it shows, then cancels it.
+void whenDialogShown(const std::function<void(QFileDialog*)>& answer) {
+    QTimer::singleShot(0, qApp, [answer] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr);
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        answer(dialog);
+        dialog->reject();
+    });
+}
+
+}  // namespace
+
+class RememberedSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(folder_.isValid()); }
+    void windowComesBackWhereItWas();
+    void dialogsStartWhereTheLastRunLeftThem();
+
+private:
+    QTemporaryDir folder_;
+};
+
+void RememberedSettingsTest::windowComesBackWhereItWas() {
+    const QString file = folder_.filePath(QStringLiteral("window.conf"));
+    const QRect moved(250, 180, 900, 520);
+    const QRect first = runOnce(file, [&](TForm1* form) { form->setGeometry(moved); });
+    {
+        WindowFixture layout;  // a window that no setting touched
+        QCOMPARE(first, layout.form->geometry());
+    }
+
+    const QRect second = runOnce(file, [](TForm1*) {});
+    QCOMPARE(second, moved);
+}
+
+void RememberedSettingsTest::dialogsStartWhereTheLastRunLeftThem() {
+    const QString file = folder_.filePath(QStringLiteral("dialogs.conf"));
+    const QString songs = folder_.filePath(QStringLiteral("songs"));
+    const QString saved = folder_.filePath(QStringLiteral("saved"));
+    QVERIFY(QDir().mkpath(songs) && QDir().mkpath(saved));
+    {
+        auto settings = openSettings(file);
+        settings->setValue(setting::kOpenFolder, songs);
+        settings->setValue(setting::kOpenFilterEntry, 2);
+        settings->setValue(setting::kSaveFolder, saved);
+    }
+    QtDialogs dialogs(file);
+    QString openFolder, openType, saveFolder;
+    whenDialogShown([&](QFileDialog* dialog) {
+        openFolder = dialog->directory().absolutePath();
+        openType = dialog->selectedNameFilter();
+    });
+    dialogs.openFiles(QStringLiteral("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc"));
+    QCOMPARE(openFolder, songs);
+    QCOMPARE(openType, QStringLiteral("歌词文件(*.lrc)"));
+
+    // No song loaded: the save dialog opens where the last save went.
+    whenDialogShown([&](QFileDialog* dialog) { saveFolder = dialog->directory().absolutePath(); });
+    dialogs.saveFile(QString(), QStringLiteral(".lrc"));
+    QCOMPARE(saveFolder, saved);
+}
+
+QTEST_MAIN(RememberedSettingsTest)
+#include "remembered_settings_test.moc"

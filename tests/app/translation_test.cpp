@@ -1,0 +1,83 @@
+// The interface's language: English for an English locale, the layout's Chinese for every
+// other one (C and POSIX included), with the Chinese texts exactly as they have always been.
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <QTranslator>
+
+#include "app/glyph_button.h"
+#include "app/translations.h"
+#include "lyrics/lyrics_grid.h"
+#include "lyrics/lyrics_grid_model.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+struct Texts {
+    QString caption;  // a label's caption
+    QString hint;     // a button's hint
+    QString message;  // a message box's text
+    QString header;   // a grid header cell
+};
+
+Texts textsOfAWindow() {
+    WindowFixture window;
+    window.form->FormShow();
+    window.form->epEfTrBtn15->click();  // no song: a message box
+    return {window.form->epShadowLabel2->text(), window.form->epEfTrBtn2->toolTip(),
+            window.dialogs.messages.value(0),
+            QString::fromStdString(window.form->StringGrid1->gridModel()->cell(0, 0))};
+}
+
+}  // namespace
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void languageFollowsTheLocale_data();
+    void languageFollowsTheLocale();
+    void englishInterface();
+    void chineseInterface();
+};
+
+void TranslationTest::languageFollowsTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("en_US") << "en_US" << true;
+    QTest::newRow("en_GB") << "en_GB" << true;
+    QTest::newRow("zh_CN") << "zh_CN" << false;
+    QTest::newRow("de_DE") << "de_DE" << false;
+    QTest::newRow("C") << "C" << false;
+    QTest::newRow("POSIX") << "POSIX" << false;
+}
+
+void TranslationTest::languageFollowsTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(bool, english);
+    QCOMPARE(prefersEnglish(QLocale(locale)), english);
+}
+
+void TranslationTest::englishInterface() {
+    QTranslator* translator = installTranslations(QLocale(QStringLiteral("en_US")));
+    QVERIFY(translator != nullptr);
+    const Texts texts = textsOfAWindow();
+    QCoreApplication::removeTranslator(translator);
+    QCOMPARE(texts.caption, QStringLiteral("Title"));
+    QCOMPARE(texts.hint, QStringLiteral("Play"));
+    QCOMPARE(texts.message, QStringLiteral("Please open a song first!"));
+    QCOMPARE(texts.header, QStringLiteral("Time tag 1"));
+}
+
+void TranslationTest::chineseInterface() {
+    QTranslator* translator = installTranslations(QLocale(QStringLiteral("C")));
+    const Texts texts = textsOfAWindow();
+    if (translator != nullptr) QCoreApplication::removeTranslator(translator);
+    QCOMPARE(texts.caption.toUtf8(), QByteArray("歌曲名称"));
+    QCOMPARE(texts.hint.toUtf8(), QByteArray("播放"));
+    QCOMPARE(texts.message.toUtf8(), QByteArray("请先打开一首歌曲!"));
+    QCOMPARE(texts.header.toUtf8(), QByteArray("时间标签1"));
+}
+
+QTEST_MAIN(TranslationTest)
+#include "translation_test.moc"
