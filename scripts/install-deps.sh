@@ -5,7 +5,7 @@ set -euo pipefail
 
 runtime_pkgs=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libmpg123-dev libsndfile1-dev libsdl2-dev
   fonts-noto-cjk fonts-dejavu-core
 )

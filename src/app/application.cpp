@@ -1,7 +1,10 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
+#include <QTranslator>
 #include <exception>
 
 #include "app/app_dialogs.h"
@@ -23,9 +26,25 @@ public:
     }
 };
 
+// Qt's own texts (file dialogs, standard buttons) in Chinese like the rest of the window,
+// whatever the system's language. Without the translation installed they stay English.
+void installQtTranslation() {
+    const QString name = QStringLiteral("qtbaseTranslation");
+    if (qApp->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+    auto* translator = new QTranslator(qApp);
+    translator->setObjectName(name);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 void prepareApplication() {
+    installQtTranslation();
     registerFontSubstitutions();
     QApplication::setStyle(new TunemarkStyle);
     QApplication::setApplicationName(QStringLiteral("Tunemark"));

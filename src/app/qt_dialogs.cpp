@@ -1,16 +1,63 @@
 #include "app/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 const QString kApplicationTitle = QStringLiteral("Tunemark");
 
+// The open dialog hands a typed name that names no file to the command, which reports it in
+// the error box like any other missing file. Qt's dialog would disable its Open button for such
+// a name and refuse it with a box of its own.
+class OpenFileDialog : public QFileDialog {
+public:
+    explicit OpenFileDialog(QWidget* parent) : QFileDialog(parent) {
+        // The widget-based dialog's parts, by the names Qt gives them.
+        fileName_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+            openButton_ = buttons->button(QDialogButtonBox::Open);
+        }
+        if (openButton_ != nullptr && fileName_ != nullptr) openButton_->installEventFilter(this);
+    }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        const bool allExist = std::all_of(files.begin(), files.end(), [](const QString& file) {
+            return QFileInfo::exists(file);
+        });
+        if (files.isEmpty() || allExist) {
+            QFileDialog::accept();  // also steps into a typed folder
+            return;
+        }
+        QDialog::accept();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Any typed name can be opened; only an empty one cannot.
+        if (watched == openButton_ && event->type() == QEvent::EnabledChange &&
+            !openButton_->isEnabled() && !fileName_->text().trimmed().isEmpty()) {
+            openButton_->setEnabled(true);
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* fileName_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+};
+
 QFileDialog* createFileDialog(QFileDialog::AcceptMode mode, QWidget* window) {
     // Over the main window, which also deletes it.
-    auto* dialog = new QFileDialog(window);
+    QFileDialog* dialog =
+        mode == QFileDialog::AcceptOpen ? new OpenFileDialog(window) : new QFileDialog(window);
     dialog->setAcceptMode(mode);
     // The widget-based dialog, so the file-type list matches names without regard to case
     // and behaves the same on every desktop.
@@ -25,18 +72,31 @@ QFileDialog* createFileDialog(QFileDialog::AcceptMode mode, QWidget* window) {
 
 QStringList nameFiltersFromPairs(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList captions;
+    QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString caption = parts[i];
-        // A caption whose brackets do not name the pattern gets the pattern appended, so the
-        // dialog filters by it.
-        if (!caption.contains(QLatin1Char('(') + parts[i + 1] + QLatin1Char(')'))) {
-            caption += QLatin1String(" (") + parts[i + 1] + QLatin1Char(')');
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file, also one whose name has no dot.
+        for (QString& pattern : patterns) {
+            if (pattern.trimmed() == QLatin1String("*.*")) pattern = QStringLiteral("*");
         }
-        captions << caption;
+        // The dialog filters by the last brackets and, hiding the details, shows what is
+        // before them: the caption exactly as given.
+        filters << parts[i] + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
     }
+    return filters;
+}
+
+namespace {
+
+QStringList fileTypeCaptions(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList captions;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) captions << parts[i];
     return captions;
 }
+
+}  // namespace
 
 QtDialogs::QtDialogs() = default;
 
@@ -51,6 +111,7 @@ QFileDialog* QtDialogs::openDialog() {
     if (openDialog_ == nullptr) {
         openDialog_ = createFileDialog(QFileDialog::AcceptOpen, window_);
         openDialog_->setFileMode(QFileDialog::ExistingFiles);
+        openDialog_->setOption(QFileDialog::HideNameFilterDetails, true);
     }
     return openDialog_;
 }
@@ -78,7 +139,11 @@ std::optional<OpenChoice> QtDialogs::openFiles(const QString& filter) {
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     OpenChoice choice;
     choice.files = dialog->selectedFiles();
-    choice.filterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
+    // Qt names the entry by its whole filter or, hiding the details, by what it shows.
+    const QString selected = dialog->selectedNameFilter();
+    qsizetype entry = filters.indexOf(selected);
+    if (entry < 0) entry = fileTypeCaptions(filter).indexOf(selected);
+    choice.filterIndex = int(entry) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = 1;
     lastFilterIndex_ = choice.filterIndex;
     if (choice.files.isEmpty()) return std::nullopt;
@@ -104,6 +169,8 @@ void QtDialogs::showMessage(const QString& text) {
 void QtDialogs::showErrorDialog(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Yes,
                     window_);
+    // This box speaks English, title and button alike, whatever language Qt's own buttons use.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
     box.exec();
 }
 

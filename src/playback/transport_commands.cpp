@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/app_dialogs.h"
+#include "app/error_guard.h"
 #include "app/main_window.h"
 #include "app/position_slider.h"
 #include "lyrics/text_file.h"
@@ -64,6 +65,7 @@ void TForm1::epEfTrBtn3Click() {
     Timer2->stop();
     LastPosition = 0;
     epBMPSlider1->setValue(0);
+    throwNestedError();
     epBMPSlider1->setEnabled(false);
     IsPlaying = false;
 }
