@@ -1,6 +1,7 @@
 // Texts from files and boxes as the user sees them: the banner shows a lyric that looks like
 // markup as the characters it is, and the boxes and the cell editor hold texts of any length.
 #include <QAccessible>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
