@@ -18,14 +18,7 @@ const QString kApplicationTitle = QStringLiteral("Tunemark");
 // a name and refuse it with a box of its own.
 class OpenFileDialog : public QFileDialog {
 public:
-    explicit OpenFileDialog(QWidget* parent) : QFileDialog(parent) {
-        // The widget-based dialog's parts, by the names Qt gives them.
-        fileName_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
-            openButton_ = buttons->button(QDialogButtonBox::Open);
-        }
-        if (openButton_ != nullptr && fileName_ != nullptr) openButton_->installEventFilter(this);
-    }
+    using QFileDialog::QFileDialog;
 
     void accept() override {
         const QStringList files = selectedFiles();
@@ -40,16 +33,38 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        // The widget-based dialog's parts, by the names Qt gives them; they exist once the
+        // dialog is set not to use the platform's own.
+        if (openButton_ == nullptr) {
+            fileName_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+                openButton_ = buttons->button(QDialogButtonBox::Open);
+            }
+            if (openButton_ != nullptr && fileName_ != nullptr) {
+                openButton_->installEventFilter(this);
+            }
+        }
+        QFileDialog::showEvent(event);
+        enableOpenForAnyName();  // the name kept from the last use may name no file now
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Any typed name can be opened; only an empty one cannot.
-        if (watched == openButton_ && event->type() == QEvent::EnabledChange &&
-            !openButton_->isEnabled() && !fileName_->text().trimmed().isEmpty()) {
-            openButton_->setEnabled(true);
+        if (watched == openButton_ && event->type() == QEvent::EnabledChange) {
+            enableOpenForAnyName();
         }
         return QFileDialog::eventFilter(watched, event);
     }
 
 private:
+    // Any typed name can be opened; only an empty one cannot.
+    void enableOpenForAnyName() {
+        if (openButton_ != nullptr && fileName_ != nullptr && !openButton_->isEnabled() &&
+            !fileName_->text().trimmed().isEmpty()) {
+            openButton_->setEnabled(true);
+        }
+    }
+
     QLineEdit* fileName_ = nullptr;
     QPushButton* openButton_ = nullptr;
 };
