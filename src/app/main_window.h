@@ -147,5 +147,8 @@ private:
     TForm2* Form2 = nullptr;
     TextEncoding documentEncoding_ = TextEncoding::Utf8;
     TextEncoding previewEncoding_ = TextEncoding::Utf8;
+    // The clock has written Edit1 since the current play started; until then the box is empty
+    // or holds an earlier play's time.
+    bool clockShowsThisPlay_ = false;
     bool shown_ = false;
 };

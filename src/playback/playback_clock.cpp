@@ -47,6 +47,7 @@ void TForm1::Timer1Timer() {
     throwNestedError();
     LastPosition = position;
     Edit1->setBytes(currentTimeText(position));
+    clockShowsThisPlay_ = true;
 }
 
 void TForm1::epBMPSlider1Change() {

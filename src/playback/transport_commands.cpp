@@ -50,6 +50,7 @@ void TForm1::epEfTrBtn2Click() {
             player_.start();
             Timer4->start();
             IsPlaying = true;
+            clockShowsThisPlay_ = false;
         } catch (const std::exception&) {
             Timer1->stop();
             IsPlaying = false;
@@ -68,6 +69,7 @@ void TForm1::epEfTrBtn3Click() {
     throwNestedError();
     epBMPSlider1->setEnabled(false);
     IsPlaying = false;
+    clockShowsThisPlay_ = false;
 }
 
 void TForm1::epEfTrBtn4Click() {
