@@ -138,13 +138,13 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
     const QString stale = form.Edit1->text();
     QVERIFY(!stale.isEmpty());
 
-    // Clicked 0.1 s after Play, before the start watch (every 300 ms) has handed over to the
-    // clock: first with the stopped play's time in the box, then with an empty box.
+    // Clicked as soon as the song is heard, before the start watch (every 300 ms) has handed
+    // over to the clock: first with the stopped play's time in the box, then with an empty box.
     const QString boxes[] = {stale, QString()};
     for (int row = 1; row <= 2; ++row) {
         form.Edit1->setText(boxes[row - 1]);
         form.epEfTrBtn2->click();
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0, 250);
         QVERIFY(!form.Timer1->isActive());
         QCOMPARE(form.Edit1->text(), boxes[row - 1]);
         pressCell(form.StringGrid1, 0, row);
