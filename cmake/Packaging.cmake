@@ -4,9 +4,9 @@ set(CPACK_PACKAGE_NAME tunemark)
 set(CPACK_PACKAGE_VENDOR "The Tunemark developers")
 set(CPACK_PACKAGE_CONTACT "team@example.org")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Time song lyrics by ear and save them as LRC files")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tunemark plays a song while the user stamps the play time into each lyric line, previews\n"
-    "the timed lyrics in step with the song and saves them as an LRC file next to it.")
+set(CPACK_PACKAGE_DESCRIPTION "Tunemark plays a song while the user stamps the play time into \
+each lyric line, previews the timed lyrics in step with the song and saves them as an LRC file \
+next to it.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

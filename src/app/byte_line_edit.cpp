@@ -1,6 +1,10 @@
 #include "app/byte_line_edit.h"
 
+#include <limits>
+
 ByteLineEdit::ByteLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // No limit of its own: a longer text would be cut on display and then saved cut.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString& text) { bytes_ = encodeText(text, encoding_); });
 }

@@ -1,15 +1,69 @@
 #include "app/error_guard.h"
 
 #include <QString>
+#include <QThread>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "app/app_dialogs.h"
 #include "app/error_text.h"
 
+namespace {
+
+// One running guarded handler. GUI thread only.
+struct GuardFrame {
+    int loopLevel;                   // the event loop that delivered its event
+    std::exception_ptr nestedError;  // what an event it raised let through
+};
+
+std::vector<GuardFrame*>& runningGuards() {
+    static std::vector<GuardFrame*> frames;
+    return frames;
+}
+
+int currentLoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+void showErrorBox(AppDialogs& dialogs, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        dialogs.showErrorBox(QString::fromStdString(errorBoxText(caught.what())));
+    }
+}
+
+}  // namespace
+
 void runGuarded(AppDialogs& dialogs, const std::function<void()>& handler) {
+    std::vector<GuardFrame*>& frames = runningGuards();
+    GuardFrame* outer = frames.empty() ? nullptr : frames.back();
+    GuardFrame frame{currentLoopLevel(), nullptr};
+    // Raised by the outer handler itself, not delivered by a modal window's own loop.
+    const bool nested = outer != nullptr && outer->loopLevel == frame.loopLevel;
+
+    frames.push_back(&frame);
+    std::exception_ptr error;
     try {
         handler();
-    } catch (const std::exception& error) {
-        dialogs.showErrorBox(QString::fromStdString(errorBoxText(error.what())));
+    } catch (const std::exception&) {
+        error = std::current_exception();
     }
+    frames.pop_back();
+    // An error of a nested event that the handler did not pass on is not lost either.
+    if (error == nullptr) error = frame.nestedError;
+    if (error == nullptr) return;
+
+    if (nested) {
+        if (outer->nestedError == nullptr) outer->nestedError = error;
+        return;
+    }
+    showErrorBox(dialogs, error);
+}
+
+void throwNestedError() {
+    std::vector<GuardFrame*>& frames = runningGuards();
+    if (frames.empty() || frames.back()->nestedError == nullptr) return;
+    std::rethrow_exception(std::exchange(frames.back()->nestedError, nullptr));
 }

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-Label3D::Label3D(const QString& text, QWidget* parent) : QLabel(text, parent) {
+Label3D::Label3D(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
     setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

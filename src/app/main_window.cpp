@@ -82,7 +82,9 @@ Label3D* createSectionLabel(const QString& name, const QString& caption, QSize s
 
 QLabel* createPlainLabel(const QString& name, const QString& caption, QSize size,
                          Qt::Alignment alignment) {
-    auto* label = new QLabel(caption);
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
     label->setObjectName(name);
     label->setFixedSize(size);
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -137,7 +139,9 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
-    auto* statusText = new QLabel(
+    auto* statusText = new QLabel;
+    statusText->setTextFormat(Qt::PlainText);
+    statusText->setText(
         tr("提示：播放歌曲时，单击歌词前的时间标签，可将当前时间添加至时间标签。"));
     statusText->setObjectName(QStringLiteral("StatusBar1Panel"));
     StatusBar1->addWidget(statusText, 1);
@@ -161,11 +165,8 @@ void TForm1::createSongBar() {
     const QSize button(30, 22);
     epLabel1 =
         createSectionLabel(QStringLiteral("epLabel1"), tr(" MP3设置  "), {65, 22});
-    ComboBox1 = new QComboBox;
+    ComboBox1 = new SongListBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setCompleter(nullptr);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setFixedSize(176, 22);
     ComboBox1->setFont(layoutFont(kSongTi, 12));
     ComboBox1->setAccessibleName(tr("歌曲列表"));
@@ -204,12 +205,16 @@ void TForm1::createBannerBar() {
     ToolBar4 = createBar(QStringLiteral("ToolBar4"), 36, layoutFont(kSongTi, 14), this);
     Label1 = new QLabel;
     Label1->setObjectName(QStringLiteral("Label1"));
+    // Lyrics are shown as written: a line like "<i>la</i>" is text, not markup.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setFixedSize(713, 36);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(layoutFont(kSongTi, 14));
     QPalette palette = Label1->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1->setPalette(palette);
+    // On a bar the label would take the bar's button-text colour instead of its blue.
+    Label1->setForegroundRole(QPalette::WindowText);
     Label1->setAccessibleDescription(tr("歌词预览"));
     addToBar(ToolBar4, {Label1});
     ToolBar4->hide();
@@ -297,9 +302,7 @@ void TForm1::connectEvents() {
     for (const auto& [button, handler] : buttons) {
         connect(button, &QToolButton::clicked, this, guarded(handler));
     }
-    // Only the user's changes play: picking an entry, or editing the text.
-    connect(ComboBox1, &QComboBox::textActivated, this, guarded(&TForm1::ComboBox1Change));
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded(&TForm1::ComboBox1Change));
+    connect(ComboBox1, &SongListBox::changed, this, guarded(&TForm1::ComboBox1Change));
     connect(epBMPSlider1, &PositionSlider::changed, this, guarded(&TForm1::epBMPSlider1Change));
     connect(epBMPSlider1, &PositionSlider::clicked, this, guarded(&TForm1::epBMPSlider1Click));
     connect(StringGrid1, &LyricsGrid::cellChosen, this, guarded(&TForm1::StringGrid1Click));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/song_list_box.h"  // every subsystem reads the song list as a combo box
 #include "lyrics/document_encoding.h"
 #include "timing/preview_state.h"
 
@@ -14,7 +15,6 @@ class GlyphButton;
 class Label3D;
 class LyricsGrid;
 class PositionSlider;
-class QComboBox;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -35,7 +35,7 @@ public:
     // ToolBar1: the song bar
     QToolBar* ToolBar1;
     Label3D* epLabel1;
-    QComboBox* ComboBox1;
+    SongListBox* ComboBox1;
     GlyphButton* epEfTrBtn1;
     QToolButton* SpeedButton1;
     GlyphButton* epEfTrBtn2;
@@ -156,5 +156,8 @@ private:
     TForm2* Form2 = nullptr;
     TextEncoding documentEncoding_ = TextEncoding::Utf8;
     TextEncoding previewEncoding_ = TextEncoding::Utf8;
+    // The clock has written Edit1 since the current play started; until then the box is empty
+    // or holds an earlier play's time.
+    bool clockShowsThisPlay_ = false;
     bool shown_ = false;
 };

@@ -4,8 +4,7 @@
 
 PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setRange(0, 100);
-    setPageStep(10000);
-    setSingleStep(1000);
+    setIncrement(10000);
     setValue(0);
     setTracking(true);
     connect(this, &QSlider::valueChanged, this, &PositionSlider::changed);
@@ -17,4 +16,11 @@ void PositionSlider::mouseReleaseEvent(QMouseEvent* event) {
         rect().contains(event->position().toPoint())) {
         emit clicked();
     }
+}
+
+void PositionSlider::setIncrement(int32_t value) {
+    // A smaller arrow step would stay under the seek distance: the clock would pull the slider
+    // back without a seek.
+    setPageStep(value);
+    setSingleStep(value);
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // The position slider: values in ms. changed() comes on every real change of the value, by the
-// program or the user; clicked() when the user releases the mouse on it. A click on the track
-// moves by the increment, as the page keys do.
+// program or the user; clicked() when the user releases the mouse on it. The increment is the
+// one step of the keyboard (arrows and page keys alike) and of a click on the track.
 class PositionSlider : public QSlider {
     Q_OBJECT
 public:
@@ -15,7 +15,7 @@ public:
     int32_t maxValue() const { return maximum(); }
     void setMaxValue(int32_t value) { setMaximum(value); }
     int32_t increment() const { return pageStep(); }
-    void setIncrement(int32_t value) { setPageStep(value); }
+    void setIncrement(int32_t value);
 
 signals:
     void changed();

@@ -1,9 +1,14 @@
 #include "app/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/settings.h"
@@ -12,9 +17,66 @@ namespace {
 
 const QString kApplicationTitle = QStringLiteral("Tunemark");
 
+// The open dialog hands a typed name that names no file to the command, which reports it in
+// the error box like any other missing file. Qt's dialog would disable its Open button for such
+// a name and refuse it with a box of its own.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        const bool allExist = std::all_of(files.begin(), files.end(), [](const QString& file) {
+            return QFileInfo::exists(file);
+        });
+        if (files.isEmpty() || allExist) {
+            QFileDialog::accept();  // also steps into a typed folder
+            return;
+        }
+        QDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // The widget-based dialog's parts, by the names Qt gives them; they exist once the
+        // dialog is set not to use the platform's own.
+        if (openButton_ == nullptr) {
+            fileName_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+                openButton_ = buttons->button(QDialogButtonBox::Open);
+            }
+            if (openButton_ != nullptr && fileName_ != nullptr) {
+                openButton_->installEventFilter(this);
+            }
+        }
+        QFileDialog::showEvent(event);
+        enableOpenForAnyName();  // the name kept from the last use may name no file now
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == openButton_ && event->type() == QEvent::EnabledChange) {
+            enableOpenForAnyName();
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    // Any typed name can be opened; only an empty one cannot.
+    void enableOpenForAnyName() {
+        if (openButton_ != nullptr && fileName_ != nullptr && !openButton_->isEnabled() &&
+            !fileName_->text().trimmed().isEmpty()) {
+            openButton_->setEnabled(true);
+        }
+    }
+
+    QLineEdit* fileName_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+};
+
 QFileDialog* createFileDialog(QFileDialog::AcceptMode mode, QWidget* window) {
     // Over the main window, which also deletes it.
-    auto* dialog = new QFileDialog(window);
+    QFileDialog* dialog =
+        mode == QFileDialog::AcceptOpen ? new OpenFileDialog(window) : new QFileDialog(window);
     dialog->setAcceptMode(mode);
     // The widget-based dialog, so the file-type list matches names without regard to case
     // and behaves the same on every desktop.
@@ -29,18 +91,31 @@ QFileDialog* createFileDialog(QFileDialog::AcceptMode mode, QWidget* window) {
 
 QStringList nameFiltersFromPairs(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList captions;
+    QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString caption = parts[i];
-        // A caption whose brackets do not name the pattern gets the pattern appended, so the
-        // dialog filters by it.
-        if (!caption.contains(QLatin1Char('(') + parts[i + 1] + QLatin1Char(')'))) {
-            caption += QLatin1String(" (") + parts[i + 1] + QLatin1Char(')');
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file, also one whose name has no dot.
+        for (QString& pattern : patterns) {
+            if (pattern.trimmed() == QLatin1String("*.*")) pattern = QStringLiteral("*");
         }
-        captions << caption;
+        // The dialog filters by the last brackets and, hiding the details, shows what is
+        // before them: the caption exactly as given.
+        filters << parts[i] + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
     }
+    return filters;
+}
+
+namespace {
+
+QStringList fileTypeCaptions(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList captions;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) captions << parts[i];
     return captions;
 }
+
+}  // namespace
 
 QtDialogs::QtDialogs(const QString& settingsFile) : settings_(openSettings(settingsFile)) {
     lastFilterIndex_ = settings_->value(setting::kOpenFilterEntry, 1).toInt();
@@ -57,6 +132,7 @@ QFileDialog* QtDialogs::openDialog() {
     if (openDialog_ == nullptr) {
         openDialog_ = createFileDialog(QFileDialog::AcceptOpen, window_);
         openDialog_->setFileMode(QFileDialog::ExistingFiles);
+        openDialog_->setOption(QFileDialog::HideNameFilterDetails, true);
         const QString folder = settings_->value(setting::kOpenFolder).toString();
         if (!folder.isEmpty()) openDialog_->setDirectory(folder);
     }
@@ -86,7 +162,11 @@ std::optional<OpenChoice> QtDialogs::openFiles(const QString& filter) {
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     OpenChoice choice;
     choice.files = dialog->selectedFiles();
-    choice.filterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
+    // Qt names the entry by its whole filter or, hiding the details, by what it shows.
+    const QString selected = dialog->selectedNameFilter();
+    qsizetype entry = filters.indexOf(selected);
+    if (entry < 0) entry = fileTypeCaptions(filter).indexOf(selected);
+    choice.filterIndex = int(entry) + 1;
     if (choice.filterIndex < 1) choice.filterIndex = 1;
     lastFilterIndex_ = choice.filterIndex;
     settings_->setValue(setting::kOpenFilterEntry, lastFilterIndex_);
@@ -118,6 +198,8 @@ void QtDialogs::showMessage(const QString& text) {
 void QtDialogs::showErrorDialog(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Yes,
                     window_);
+    // This box speaks English, title and button alike, whatever language Qt's own buttons use.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
     box.exec();
 }
 

@@ -37,5 +37,6 @@ private:
     int lastFilterIndex_ = 1;
 };
 
-// "caption|pattern|caption|pattern" -> the captions, which carry their patterns in brackets.
+// "caption|pattern|caption|pattern" -> the dialog's name filters: each caption followed by its
+// patterns in brackets, for a dialog that hides these details.
 QStringList nameFiltersFromPairs(const QString& filter);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <limits>
 
 #include "lyrics/lyrics_grid_model.h"
 
@@ -24,6 +25,8 @@ public:
                           const QModelIndex&) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // A cell has no length limit; the line edit's own would cut a long line on editing.
+        editor->setMaxLength(std::numeric_limits<int>::max());
         connect(editor, &QLineEdit::textEdited, this,
                 [this, editor] { const_cast<LiveEditDelegate*>(this)->commitData(editor); });
         return editor;

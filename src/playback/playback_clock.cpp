@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/byte_line_edit.h"
+#include "app/error_guard.h"
 #include "app/label_3d.h"
 #include "app/main_window.h"
 #include "app/position_slider.h"
@@ -19,7 +20,8 @@ constexpr int64_t kSeekDistanceMs = 2000;
 void TForm1::Timer4Timer() {
     if (player_.playState() != AudioPlayer::kPlayStatePlaying) return;
     const int32_t length = player_.length();
-    epBMPSlider1->setMaxValue(std::max(length, 0));
+    epBMPSlider1->setMaxValue(std::max(length, 0));  // may move the value, which may seek
+    throwNestedError();
     epLabel3->setText(QString::fromStdString(lengthLabelText(length)));
     epBMPSlider1->setIncrement(epBMPSlider1->maxValue() / 10);
     Timer1->start();
@@ -36,13 +38,16 @@ void TForm1::Timer1Timer() {
         Timer2->stop();
         LastPosition = 0;
         epBMPSlider1->setValue(0);
+        throwNestedError();
         IsPlaying = false;
         epEfTrBtn3Click();
         return;
     }
-    epBMPSlider1->setValue(position);
+    epBMPSlider1->setValue(position);  // seeks, nested, after a jump
+    throwNestedError();
     LastPosition = position;
     Edit1->setBytes(currentTimeText(position));
+    clockShowsThisPlay_ = true;
 }
 
 void TForm1::epBMPSlider1Change() {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/app_dialogs.h"
+#include "app/error_guard.h"
 #include "app/main_window.h"
 #include "app/position_slider.h"
 #include "lyrics/text_file.h"
@@ -52,6 +53,7 @@ void TForm1::epEfTrBtn2Click() {
             player_.start();
             Timer4->start();
             IsPlaying = true;
+            clockShowsThisPlay_ = false;
         } catch (const std::exception&) {
             Timer1->stop();
             IsPlaying = false;
@@ -67,8 +69,10 @@ void TForm1::epEfTrBtn3Click() {
     Timer2->stop();
     LastPosition = 0;
     epBMPSlider1->setValue(0);
+    throwNestedError();
     epBMPSlider1->setEnabled(false);
     IsPlaying = false;
+    clockShowsThisPlay_ = false;
 }
 
 void TForm1::epEfTrBtn4Click() {

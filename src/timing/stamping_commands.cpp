@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "lyrics/lyrics_grid.h"
 #include "lyrics/lyrics_grid_model.h"
+#include "playback/audio_player.h"
 #include "timing/time_text.h"
 
 void TForm1::StringGrid1Click() {
@@ -10,5 +11,9 @@ void TForm1::StringGrid1Click() {
     const int column = StringGrid1->currentColumn();
     const int row = StringGrid1->currentRow();
     if (column >= 4 || row < 1) return;
-    StringGrid1->gridModel()->setCell(column, row, stampText(Edit1->bytes()));
+    // Right after Play the clock has not run yet: the box is empty or still shows an earlier
+    // play's time, so the player's own position is the time being heard.
+    const std::string time =
+        clockShowsThisPlay_ ? Edit1->bytes() : currentTimeText(player_.position());
+    StringGrid1->gridModel()->setCell(column, row, stampText(time));
 }

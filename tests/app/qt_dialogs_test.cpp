@@ -1,38 +1,33 @@
 // The real dialogs, driven on the offscreen platform: the shared open dialog keeps its folder
 // and file-type entry between the commands that use it, its file types match names without
-// regard to case, and the three message boxes look as the commands expect.
+// regard to case ("*.*" every name), Qt's own texts are Chinese, and the three message boxes
+// look as the commands expect.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "app/translations.h"
 #include "app/qt_dialogs.h"
+#include "support/modal_answer.h"
 
 namespace {
 
 const QString kSongTypes = QStringLiteral("MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*");
 const QString kLyricsTypes = QStringLiteral("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc");
-
-// Calls `answer` with the modal dialog of type T once it is shown; a dialog that `answer` left
-// open (after a failed check) is cancelled, so the test goes on.
-template <typename T>
-void whenShown(const std::function<void(T*)>& answer) {
-    QTimer::singleShot(0, qApp, [answer] {
-        QTRY_VERIFY(qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr);
-        QPointer<T> dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        answer(dialog);
-        if (dialog && dialog->isVisible()) static_cast<QDialog*>(dialog.data())->reject();
-    });
-}
 
 // The names the dialog lists in its current folder, once the folder has been read.
 QStringList listedNames(QFileDialog* dialog) {
@@ -49,6 +44,17 @@ QStringList listedNames(QFileDialog* dialog) {
     return names;
 }
 
+// The file-type entry as the user sees it.
+QString shownFileType(QFileDialog* dialog) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    return types != nullptr ? types->currentText() : QString();
+}
+
+QString buttonText(QDialogButtonBox* buttons, QDialogButtonBox::StandardButton which) {
+    QPushButton* button = buttons != nullptr ? buttons->button(which) : nullptr;
+    return button != nullptr ? button->text() : QStringLiteral("<none>");
+}
+
 }  // namespace
 
 class QtDialogsTest : public QObject {
@@ -60,6 +66,7 @@ private slots:
     void fileTypesMatchWithoutRegardToCase_data();
     void fileTypesMatchWithoutRegardToCase();
     void dialogsGoWithTheirWindow();
+    void qtTextsAreChinese();
     void messageBoxes_data();
     void messageBoxes();
 
@@ -68,8 +75,10 @@ private:
 };
 
 void QtDialogsTest::initTestCase() {
+    installTranslations(QLocale::c());  // as at start-up in a C or Chinese locale
     QVERIFY(folder_.isValid());
-    for (const char* name : {"song.mp3", "LOUD.MP3", "words.txt", "SONG.LRC", "song.lrc"}) {
+    for (const char* name :
+         {"song.mp3", "LOUD.MP3", "words.txt", "SONG.LRC", "song.lrc", "README"}) {
         QFile file(folder_.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -95,7 +104,7 @@ void QtDialogsTest::openDialogKeepsFolderAndFileTypeEntry() {
         QString shownFolder;
         QString shownFileName;
         whenShown<QFileDialog>([&](QFileDialog* dialog) {
-            shownEntry = dialog->selectedNameFilter();
+            shownEntry = shownFileType(dialog);
             shownFolder = dialog->directory().absolutePath();
             if (first) dialog->setDirectory(folder_.path());
             dialog->selectNameFilter(dialog->nameFilters().at(use.chosenEntry - 1));
@@ -125,7 +134,7 @@ void QtDialogsTest::openDialogKeepsFolderAndFileTypeEntry() {
     });
     QVERIFY(!dialogs.openFiles(kLyricsTypes).has_value());
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
-        shownAfterCancel = dialog->selectedNameFilter();
+        shownAfterCancel = shownFileType(dialog);
         dialog->reject();
     });
     QVERIFY(!dialogs.openFiles(kLyricsTypes).has_value());
@@ -137,9 +146,9 @@ void QtDialogsTest::fileTypesMatchWithoutRegardToCase_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("*.mp3") << kSongTypes << 1 << QStringList{"LOUD.MP3", "song.mp3"};
-    QTest::newRow("*.*") << kSongTypes << 2
-                         << QStringList{"LOUD.MP3", "SONG.LRC", "song.lrc", "song.mp3",
-                                        "words.txt"};
+    QTest::newRow("*.* lists every file")
+        << kSongTypes << 2
+        << QStringList{"LOUD.MP3", "README", "SONG.LRC", "song.lrc", "song.mp3", "words.txt"};
     QTest::newRow("*.lrc") << kLyricsTypes << 2 << QStringList{"SONG.LRC", "song.lrc"};
 }
 
@@ -155,7 +164,7 @@ void QtDialogsTest::fileTypesMatchWithoutRegardToCase() {
         dialog->selectNameFilter(dialog->nameFilters().at(entry - 1));
         QTRY_COMPARE(listedNames(dialog), listed);
         shown = listedNames(dialog);
-        shownEntry = dialog->selectedNameFilter();
+        shownEntry = shownFileType(dialog);
         dialog->reject();
     });
     dialogs.openFiles(types);
@@ -183,17 +192,45 @@ void QtDialogsTest::dialogsGoWithTheirWindow() {
     }
 }
 
+void QtDialogsTest::qtTextsAreChinese() {
+    QtDialogs dialogs;
+    QString lookIn;
+    QString openCancel;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        lookIn = label != nullptr ? label->text() : QString();
+        openCancel = buttonText(dialog->findChild<QDialogButtonBox*>(), QDialogButtonBox::Cancel);
+        dialog->reject();
+    });
+    dialogs.openFiles(kSongTypes);
+    QCOMPARE(lookIn, QStringLiteral("查找范围："));
+    QCOMPARE(openCancel, QStringLiteral("取消"));
+
+    QString saveTitle;
+    QString saveButton;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        saveTitle = dialog->windowTitle();
+        saveButton = buttonText(dialog->findChild<QDialogButtonBox*>(), QDialogButtonBox::Save);
+        dialog->reject();
+    });
+    dialogs.saveFile(folder_.path(), QStringLiteral("song.lrc"));
+    QCOMPARE(saveTitle, QStringLiteral("另存为"));
+    QCOMPARE(saveButton, QStringLiteral("保存(&S)"));
+}
+
 void QtDialogsTest::messageBoxes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("buttons");
-    QTest::newRow("plain message")
-        << 0 << QStringLiteral("Tunemark") << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    QTest::addColumn<QString>("buttonText");
+    // Qt's own OK button speaks Chinese; the "Error" dialog keeps its English title and button.
+    QTest::newRow("plain message") << 0 << QStringLiteral("Tunemark") << int(QMessageBox::NoIcon)
+                                   << int(QMessageBox::Ok) << QStringLiteral("确定");
     QTest::newRow("error dialog") << 1 << QStringLiteral("Error") << int(QMessageBox::Critical)
-                                  << int(QMessageBox::Yes);
+                                  << int(QMessageBox::Yes) << QStringLiteral("&Yes");
     QTest::newRow("error box") << 2 << QStringLiteral("Tunemark") << int(QMessageBox::Critical)
-                               << int(QMessageBox::Ok);
+                               << int(QMessageBox::Ok) << QStringLiteral("确定");
 }
 
 void QtDialogsTest::messageBoxes() {
@@ -201,13 +238,16 @@ void QtDialogsTest::messageBoxes() {
     QFETCH(QString, title);
     QFETCH(int, icon);
     QFETCH(int, buttons);
+    QFETCH(QString, buttonText);
     QtDialogs dialogs;
     QMessageBox* shown = nullptr;
     QString shownTitle;
     QString shownText;
     int shownIcon = -1;
     int shownButtons = 0;
+    QString shownButtonText;
     whenShown<QMessageBox>([&](QMessageBox* box) {
+        shownButtonText = box->buttons().size() == 1 ? box->buttons().first()->text() : QString();
         shown = box;
         shownTitle = box->windowTitle();
         shownText = box->text();
@@ -232,6 +272,7 @@ void QtDialogsTest::messageBoxes() {
     QCOMPARE(shownText, text);
     QCOMPARE(shownIcon, icon);
     QCOMPARE(shownButtons, buttons);
+    QCOMPARE(shownButtonText, buttonText);
 }
 
 QTEST_MAIN(QtDialogsTest)

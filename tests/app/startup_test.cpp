@@ -3,6 +3,7 @@
 // with the help window hidden and ends by the exit button; a failure inside an event shows the
 // error box and the application goes on.
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +54,8 @@ private slots:
     void startShowsTheMainWindowAndExitEndsIt();
     void guardShowsTheErrorBox_data();
     void guardShowsTheErrorBox();
+    void errorOfARaisedEventEndsTheRaiserAndShowsOnce();
+    void errorInAModalLoopShowsAtOnce();
     void failingButtonShowsTheBoxAndTheWindowGoesOn_data();
     void failingButtonShowsTheBoxAndTheWindowGoesOn();
 };
@@ -146,6 +149,50 @@ void StartupTest::guardShowsTheErrorBox() {
     });
     QCOMPARE(dialogs.errorBoxes, boxes);
     QCOMPARE(after, thrown.isEmpty());
+}
+
+void StartupTest::errorOfARaisedEventEndsTheRaiserAndShowsOnce() {
+    FakeDialogs dialogs;
+    QStringList steps;
+    runGuarded(dialogs, [&] {
+        steps << "outer";
+        // A program change of a control runs that control's guarded handler nested.
+        runGuarded(dialogs, [&] {
+            steps << "inner";
+            throw std::runtime_error("The audio device was lost");
+        });
+        throwNestedError();
+        steps << "outer goes on";
+    });
+    QCOMPARE(steps, QStringList({"outer", "inner"}));
+    QCOMPARE(dialogs.errorBoxes, QStringList{"The audio device was lost."});
+
+    // A raiser that does not pass the error on still has it shown, once, when it ends.
+    runGuarded(dialogs,
+               [&] { runGuarded(dialogs, [] { throw std::runtime_error("Disk full"); }); });
+    QCOMPARE(dialogs.errorBoxes, QStringList({"The audio device was lost.", "Disk full."}));
+}
+
+void StartupTest::errorInAModalLoopShowsAtOnce() {
+    // A timer event that a modal window's loop delivers is not part of the handler waiting for
+    // that window: its error shows while the window is open, and the waiting handler goes on.
+    FakeDialogs dialogs;
+    QStringList shownWhileOpen;
+    bool waiterWentOn = false;
+    runGuarded(dialogs, [&] {
+        QEventLoop modalLoop;
+        QTimer::singleShot(0, &modalLoop, [&] {
+            runGuarded(dialogs, [] { throw std::runtime_error("Disk full"); });
+            shownWhileOpen = dialogs.errorBoxes;
+            modalLoop.quit();
+        });
+        modalLoop.exec();
+        throwNestedError();
+        waiterWentOn = true;
+    });
+    QCOMPARE(shownWhileOpen, QStringList{"Disk full."});
+    QVERIFY(waiterWentOn);
+    QCOMPARE(dialogs.errorBoxes, QStringList{"Disk full."});
 }
 
 void StartupTest::failingButtonShowsTheBoxAndTheWindowGoesOn_data() {

@@ -1,6 +1,5 @@
-// The song list, the transport buttons and the playback clock, driven with a fake player.
+// Opening songs, the transport buttons and the playback clock, driven with a fake player.
 #include <QComboBox>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -9,23 +8,9 @@
 #include "app/byte_line_edit.h"
 #include "app/label_3d.h"
 #include "app/position_slider.h"
-#include "support/window_fixture.h"
+#include "support/transport_steps.h"
 
 namespace {
-
-// A folder of song files for the song list; the player is fake, so any bytes will do.
-struct SongFiles {
-    QTemporaryDir dir;
-    QStringList paths;
-    explicit SongFiles(int count) {
-        for (int i = 1; i <= count; ++i) {
-            const QString path = dir.filePath(QStringLiteral("song%1.mp3").arg(i));
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly)) file.write("ID3");
-            paths << path;
-        }
-    }
-};
 
 struct Expected {
     int sliderValue;
@@ -44,33 +29,6 @@ struct TransitionCase {
     Expected expected;
     QStringList playerCommands;  // commands of the last step only, when not empty
 };
-
-void openSongs(WindowFixture& w, const QStringList& paths) {
-    w.dialogs.openAnswers.push_back(OpenChoice{paths, 1});
-    w.form->epEfTrBtn1Click();
-}
-
-void startPlaying(WindowFixture& w, SongFiles& songs, int32_t length = 225000) {
-    openSongs(w, songs.paths);
-    w.form->epEfTrBtn2Click();
-    w.player.setPlayState(AudioPlayer::kPlayStatePlaying);
-    w.player.setLength(length);
-    w.form->Timer4Timer();
-}
-
-// Playing with the clock's last tick at `position`; the player's record starts afresh.
-void playingAt(WindowFixture& w, SongFiles& songs, int32_t position) {
-    startPlaying(w, songs);
-    w.player.setPosition(position);
-    w.form->Timer1Timer();
-    w.player.clearCalls();
-}
-
-QStringList commandsOf(const FakeAudioPlayer& player) {
-    QStringList out;
-    for (const std::string& command : player.commandLog()) out << QString::fromStdString(command);
-    return out;
-}
 
 const TransitionCase kTransitions[] = {
     {"idle, play starts",
@@ -185,15 +143,11 @@ private slots:
     void playReportsItsFailures();
     void clockBoundaries_data();
     void clockBoundaries();
-    void sliderChangeSeeksFromTwoSecondsAway_data();
-    void sliderChangeSeeksFromTwoSecondsAway();
-    void sliderClickPausesSeeksResumes();
     void fiveSecondJumps_data();
     void fiveSecondJumps();
     void previousAndNext_data();
     void previousAndNext();
     void openSongsFillsTheListWithoutPlaying();
-    void userEditsPlayButProgramChangesDoNot();
 };
 
 void TransportTest::stateTransitions_data() {
@@ -270,39 +224,6 @@ void TransportTest::clockBoundaries() {
     QCOMPARE(w.form->Timer2->isActive(), !ended);
     QCOMPARE(w.form->Edit1->text(), edit1);
     QCOMPARE(w.form->epBMPSlider1->isEnabled(), !ended);
-}
-
-void TransportTest::sliderChangeSeeksFromTwoSecondsAway_data() {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("seeks");
-    QTest::newRow("2000 ahead") << 32000 << true;
-    QTest::newRow("1999 ahead") << 31999 << false;
-    QTest::newRow("2000 back") << 28000 << true;
-    QTest::newRow("1999 back") << 28001 << false;
-}
-
-void TransportTest::sliderChangeSeeksFromTwoSecondsAway() {
-    QFETCH(int, value);
-    QFETCH(bool, seeks);
-    WindowFixture w;
-    SongFiles songs(1);
-    playingAt(w, songs, 30000);
-    w.form->epBMPSlider1->setValue(value);
-    QCOMPARE(commandsOf(w.player),
-             seeks ? QStringList{QStringLiteral("seek %1").arg(value)} : QStringList{});
-}
-
-void TransportTest::sliderClickPausesSeeksResumes() {
-    WindowFixture w;
-    SongFiles songs(1);
-    playingAt(w, songs, 30000);
-    // A click on the track moves by a tenth of the song; the change seeks, then the click.
-    const QRect track = w.form->epBMPSlider1->rect();
-    QTest::mouseClick(w.form->epBMPSlider1, Qt::LeftButton, {},
-                      QPoint(track.right() - 3, track.center().y()));
-    QCOMPARE(w.form->epBMPSlider1->value(), 30000 + 22500);
-    QCOMPARE(commandsOf(w.player),
-             QStringList({"seek 52500", "pauseToggle", "seek 52500", "pauseToggle"}));
 }
 
 void TransportTest::fiveSecondJumps_data() {
@@ -383,28 +304,6 @@ void TransportTest::openSongsFillsTheListWithoutPlaying() {
     w.dialogs.openAnswers.push_back(std::nullopt);  // cancelled: nothing changes
     w.form->epEfTrBtn1Click();
     QCOMPARE(w.form->ComboBox1->currentText(), QStringLiteral("/top.mp3"));
-}
-
-void TransportTest::userEditsPlayButProgramChangesDoNot() {
-    WindowFixture w;
-    SongFiles songs(2);
-    openSongs(w, songs.paths);  // program changes: no play
-    w.form->ComboBox1->setCurrentIndex(1);
-    QVERIFY(w.player.calls().empty());
-
-    // Each typed character plays; an incomplete path is no file.
-    w.form->ComboBox1->lineEdit()->clear();
-    w.form->ComboBox1->lineEdit()->setFocus();
-    QTest::keyClicks(w.form->ComboBox1->lineEdit(), "ab");
-    QCOMPARE(w.dialogs.messages, QStringList({"文件不存在!", "文件不存在!"}));
-
-    // Picking an entry with the keyboard plays it.
-    w.form->ComboBox1->setCurrentIndex(0);
-    QTest::keyClick(w.form->ComboBox1, Qt::Key_Down);
-    QCOMPARE(commandsOf(w.player), QStringList({"load " + songs.paths[1], "start"}));
-    // Enter adds nothing to the list.
-    QTest::keyClick(w.form->ComboBox1->lineEdit(), Qt::Key_Return);
-    QCOMPARE(w.form->ComboBox1->count(), 2);
 }
 
 QTEST_MAIN(TransportTest)

@@ -52,6 +52,7 @@ class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:
     void playStampEndSaveAndPreview();
+    void stampRightAfterPlayIsTheHeardTime();
 };
 
 void EndToEndTest::playStampEndSaveAndPreview() {
@@ -117,6 +118,45 @@ void EndToEndTest::playStampEndSaveAndPreview() {
     QTRY_COMPARE_WITH_TIMEOUT(form.Label1->text(), QStringLiteral("second"), 3000);
     form.epEfTrBtn3->click();
     QVERIFY(!form.IsPlaying);
+}
+
+void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
+    SongFolder folder;
+    QVERIFY2(folder.ok, "the audio fixtures are missing");
+    RealAudioPlayer player;
+    FakeDialogs dialogs;
+    TForm1 form(player, dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StringGrid1->gridModel()->setGridRowCount(3);
+    form.ComboBox1->setEditText(folder.song);
+
+    // A first play leaves its last time in the box when it is stopped.
+    form.epEfTrBtn2->click();
+    QTRY_VERIFY_WITH_TIMEOUT(form.epBMPSlider1->value() > 1000, 3000);
+    form.epEfTrBtn3->click();
+    const QString stale = form.Edit1->text();
+    QVERIFY(!stale.isEmpty());
+
+    // Clicked as soon as the song is heard, before the start watch (every 300 ms) has handed
+    // over to the clock: first with the stopped play's time in the box, then with an empty box.
+    const QString boxes[] = {stale, QString()};
+    for (int row = 1; row <= 2; ++row) {
+        form.Edit1->setText(boxes[row - 1]);
+        form.epEfTrBtn2->click();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0, 250);
+        QVERIFY(!form.Timer1->isActive());
+        QCOMPARE(form.Edit1->text(), boxes[row - 1]);
+        pressCell(form.StringGrid1, 0, row);
+        const int heard = player.position();
+        const std::string stamp = form.StringGrid1->gridModel()->cell(0, row);
+        QVERIFY2(stamp.size() == 10, stamp.c_str());
+        QVERIFY2(
+            heard - tagMs(stamp) >= 0 && heard - tagMs(stamp) <= 20,
+            qPrintable(
+                QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
+        form.epEfTrBtn3->click();
+    }
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -35,6 +35,17 @@ void play(WindowFixture& w, const Song& song) {
     w.form->epEfTrBtn2Click();
 }
 
+// Plays the song and runs the start watch and one clock tick: the clock has written the
+// current time box for this play.
+void playWithClock(WindowFixture& w, const Song& song) {
+    play(w, song);
+    w.player.setPlayState(AudioPlayer::kPlayStatePlaying);
+    w.player.setLength(300000);
+    w.form->Timer4Timer();
+    w.player.setPosition(1000);
+    w.form->Timer1Timer();
+}
+
 void pressCell(LyricsGrid* grid, int column, int row) {
     const QModelIndex index = grid->model()->index(row - 1, column);
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
@@ -77,6 +88,12 @@ void TimingCommandsTest::stampingWritesTheCurrentTime_data() {
                              << "01:23.456" << 0 << "";
     QTest::newRow("ended") << "ended"
                            << "" << 0 << "";
+    // Before the clock's first tick of this play the box is empty or holds an earlier play's
+    // last time; the stamp is the player's position at 0.15 s.
+    QTest::newRow("just started, box still empty") << "starting"
+                                                   << "" << 1 << "[00:00.15]";
+    QTest::newRow("played again, box holds the last play's time") << "replayed"
+                                                                  << "" << 1 << "[00:00.15]";
 }
 
 void TimingCommandsTest::stampingWritesTheCurrentTime() {
@@ -89,17 +106,27 @@ void TimingCommandsTest::stampingWritesTheCurrentTime() {
     LyricsGridModel* model = w.form->StringGrid1->gridModel();
     model->setGridRowCount(3);
     model->setCell(4, 2, "text");
-    play(w, song);
-    w.player.setPlayState(AudioPlayer::kPlayStatePlaying);
-    w.player.setLength(300000);
-    w.form->Timer4Timer();
+    if (state == "starting" || state == "replayed") {
+        if (state == "replayed") {
+            playWithClock(w, song);
+            w.player.setPosition(3870);
+            w.form->Timer1Timer();
+            w.form->epEfTrBtn3Click();  // the box keeps "00:03.870"
+        }
+        play(w, song);
+        w.player.setPosition(150);
+    } else {
+        playWithClock(w, song);
+    }
     if (state == "paused") w.form->epEfTrBtn4Click();
     if (state == "stopped") w.form->epEfTrBtn3Click();
     if (state == "ended") {
         w.player.setPosition(299900);
         w.form->Timer1Timer();
     }
-    if (state != "ended") w.form->Edit1->setBytes(edit1.toStdString());
+    // The clock's text, or what the user typed over it.
+    const bool clockRan = state != "starting" && state != "replayed";
+    if (clockRan && state != "ended") w.form->Edit1->setBytes(edit1.toStdString());
 
     pressCell(w.form->StringGrid1, column, 2);
     QCOMPARE(QString::fromStdString(cell(*w.form, column, 2)), expected);
@@ -113,7 +140,7 @@ void TimingCommandsTest::arrowKeysStampEveryRowReached() {
     WindowFixture w;
     Song song;
     w.form->StringGrid1->gridModel()->setGridRowCount(5);
-    play(w, song);
+    playWithClock(w, song);
     w.form->StringGrid1->setFocus();
     w.form->StringGrid1->setCurrentCell(0, 1);
     for (int row = 2; row <= 4; ++row) {
@@ -129,7 +156,7 @@ void TimingCommandsTest::arrowKeysStampEveryRowReached() {
 void TimingCommandsTest::stampShowsInTheOpenEditor() {
     WindowFixture w;
     Song song;
-    play(w, song);
+    playWithClock(w, song);
     LyricsGrid* grid = w.form->StringGrid1;
     w.form->Edit1->setBytes("00:01.000");
     pressCell(grid, 0, 1);  // already current: opens the editor, then stamps
