@@ -3,12 +3,10 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/app/command_line.cpp" line="9" />
         <source>边听歌边为歌词打上时间标签，保存为 LRC 文件。</source>
         <translation>Time song lyrics by ear and save them as LRC files.</translation>
     </message>
     <message>
-        <location filename="../src/app/command_line.cpp" line="15" />
         <source>要打开的歌曲（MP3、WAV、FLAC、Ogg）或歌词文件（.lrc、.txt）。</source>
         <translation>Songs (MP3, WAV, FLAC, Ogg) or one lyrics file (.lrc, .txt) to open.</translation>
     </message>
@@ -16,189 +14,150 @@
 <context>
     <name>TForm1</name>
     <message>
-        <location filename="../src/app/main_window.cpp" line="127" />
         <source>歌词</source>
         <translation>Lyrics</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="140" />
         <source>提示：播放歌曲时，单击歌词前的时间标签，可将当前时间添加至时间标签。</source>
         <translation>Tip: while a song plays, click the time tag in front of a lyric line to stamp the current time into it.</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="162" />
         <source> MP3设置  </source>
         <translation> Songs  </translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="170" />
-        <location filename="../src/app/main_window.cpp" line="171" />
         <source>歌曲列表</source>
         <translation>Song list</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="173" />
-        <location filename="../src/app/main_window.cpp" line="227" />
         <source>打开</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="176" />
         <source>播放</source>
         <translation>Play</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="178" />
         <source>停止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="180" />
         <source>暂停</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="182" />
         <source>上一曲</source>
         <translation>Previous song</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="184" />
         <source>退后5秒</source>
         <translation>Back 5 seconds</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="186" />
         <source>前进5秒</source>
         <translation>Forward 5 seconds</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="188" />
         <source>下一曲</source>
         <translation>Next song</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="194" />
         <source>播放位置</source>
         <translation>Play position</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="196" />
         <source>歌曲总长</source>
         <translation>Song length</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="212" />
         <source>歌词预览</source>
         <translation>Lyrics preview</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="221" />
         <source>歌词设置 </source>
         <translation> Lyrics </translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="222" />
         <source>当前时间</source>
         <translation>Time now</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="229" />
         <source>保存</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="231" />
         <source>后插一行</source>
         <translation>Insert a line after this one</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="233" />
         <source>删除当前行</source>
         <translation>Delete this line</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="236" />
         <source>帮助</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="238" />
         <source>退出</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="245" />
         <source>歌曲名称</source>
         <translation>Title</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="248" />
         <source>演唱者</source>
         <translation>Artist</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="251" />
         <source>专辑名称</source>
         <translation>Album</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="254" />
         <source>偏移</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="257" />
         <source>毫秒</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="261" />
         <source>把歌曲总时间均匀分配到各时间标签，如未分配，请再单击一次</source>
         <translation>Spread the song's length evenly over the time tags; if nothing was spread, click once more</translation>
     </message>
     <message>
-        <location filename="../src/app/main_window.cpp" line="262" />
         <source>均匀分配时间</source>
         <translation>Spread evenly</translation>
     </message>
     <message>
-        <location filename="../src/lyrics/grid_commands.cpp" line="9" />
         <source>时间标签%1</source>
         <translation>Time tag %1</translation>
     </message>
     <message>
-        <location filename="../src/lyrics/grid_commands.cpp" line="10" />
         <source>      歌 词</source>
         <translation>      Lyrics</translation>
     </message>
     <message>
-        <location filename="../src/lyrics/lyrics_commands.cpp" line="30" />
         <source>文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc</source>
         <translation>Text files(*.txt)|*.txt|Lyrics files(*.lrc)|*.lrc</translation>
     </message>
     <message>
-        <location filename="../src/playback/transport_commands.cpp" line="28" />
         <source>MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*</source>
         <translation>MP3 music(*.mp3)|*.mp3|All files(*.*)|*.*</translation>
     </message>
     <message>
-        <location filename="../src/playback/transport_commands.cpp" line="45" />
         <source>文件不存在!</source>
         <translation>The file does not exist!</translation>
     </message>
     <message>
-        <location filename="../src/playback/transport_commands.cpp" line="55" />
         <source>不支持的文件格式或其他程序占用音频设备!</source>
         <translation>Unsupported file format, or another program is using the audio device!</translation>
     </message>
     <message>
-        <location filename="../src/timing/distribution_commands.cpp" line="14" />
         <source>请先打开一首歌曲!</source>
         <translation>Please open a song first!</translation>
     </message>
     <message>
-        <location filename="../src/timing/distribution_commands.cpp" line="19" />
         <source>请先打开歌词文件!</source>
         <translation>Please open a lyrics file first!</translation>
     </message>
@@ -206,7 +165,6 @@
 <context>
     <name>TForm2</name>
     <message>
-        <location filename="../src/app/help_window.cpp" line="20" />
         <source>一、使用说明
 
 1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可
@@ -238,47 +196,38 @@ LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
 5. Use the LRC lyrics: click "Play" again and the banner shows each line at its time, so you can hear whether the timing is right. If all lines come too early or too late, enter an offset in milliseconds in the "Offset" box: a positive value moves the lines later, a negative one earlier.</translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="73" />
         <source>Tunemark 帮助</source>
         <translation>Tunemark Help</translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="123" />
         <source>关于...</source>
         <translation>About...</translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="135" />
         <source>详细地址：</source>
         <translation>Address: </translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="137" />
         <source>邮政编码：</source>
         <translation>Postcode: </translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="138" />
         <source>电子邮件：</source>
         <translation>E-mail: </translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="145" />
         <source>软件主页：</source>
         <translation>Home page: </translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="152" />
         <source>联系方式</source>
         <translation>Contact</translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="166" />
         <source>帮助</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../src/app/help_window.cpp" line="168" />
         <source>帮 助</source>
         <translation>Help</translation>
     </message>
