@@ -12,3 +12,8 @@ enum class TextEncoding { Utf8, Gb18030 };
 TextEncoding detectEncoding(std::string_view bytes);
 QString decodeText(std::string_view bytes, TextEncoding encoding);
 std::string encodeText(const QString& text, TextEncoding encoding);
+
+// The same characters in another encoding, for text a document keeps when it changes encoding.
+// Bytes that are not a character in `from` (a stray byte, an unassigned code) are kept as they
+// are, never turned into a replacement character.
+std::string convertText(std::string_view bytes, TextEncoding from, TextEncoding to);

@@ -73,6 +73,22 @@ const TickCase kTickCases[] = {
      crlfFile({"[offset:-2147483648]", "[00:00.00]Start"}),
      {{0, kKeeps}, {kMax - 299, kKeeps}, {kMax - 298, "Start"}}},
     {"NoLyricLines", crlfFile({"[ti:Song]"}), {{0, kKeeps}, {kMax, kKeeps}}},
+    // Downloaded files: tags of other widths show at their times, 300 ms early.
+    {"TagFormsShowAtTheirTimes",
+     crlfFile({"[00:05.123]Ms", "[0:10.00]OneDigit", "[00:15]NoFraction", "[00:16.5]Tenths",
+               "[00:18:50]Colon"}),
+     {{4823, kKeeps},
+      {4824, "Ms"},
+      {9700, kKeeps},
+      {9701, "OneDigit"},
+      {14701, "NoFraction"},
+      {16200, kKeeps},
+      {16201, "Tenths"},
+      {18201, "Colon"}}},
+    // Tags alone clear the banner at their time; a line without tags never shows.
+    {"TagsAloneShowAnEmptyBanner",
+     crlfFile({"[00:01.00]Sung", "Untimed words", "[00:03.00]", "[00:05.00]Again"}),
+     {{701, "Sung"}, {2701, ""}, {4000, kKeeps}, {4701, "Again"}, {kMax, kKeeps}}},
 };
 
 class PreviewTick : public testing::TestWithParam<TickCase> {};
