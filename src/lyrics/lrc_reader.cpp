@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "lyrics/lrc_lines.h"
-#include "lyrics/text_file.h"
+#include "lyrics/lyrics_file.h"
 
 namespace {
 
@@ -96,5 +96,5 @@ LrcDocument parseLrc(std::string_view data) {
 }
 
 LrcDocument readLrcFile(const std::string& path) {
-    return parseLrc(readFileBytes(path));
+    return parseLrc(readLyricsFile(path));
 }

@@ -7,6 +7,7 @@
 #include "lyrics/lrc_file_name.h"
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lrc_writer.h"
+#include "lyrics/lyrics_file.h"
 #include "lyrics/lyrics_format.h"
 #include "lyrics/lyrics_grid.h"
 #include "lyrics/lyrics_grid_model.h"
@@ -32,7 +33,7 @@ void TForm1::epEfTrBtn9Click() {
     if (!choice) return;
     const std::string path = choice->files.first().toStdString();
     // The whole file is read before anything changes, so a failed read costs no lyrics.
-    const std::string bytes = readFileBytes(path);
+    const std::string bytes = readLyricsFile(path);
     LyricsGridModel* grid = StringGrid1->gridModel();
     const int column = StringGrid1->currentColumn();
     const int row = StringGrid1->currentRow();

@@ -171,6 +171,8 @@ void LyricsCommandsTest::openFailuresChangeNothing_data() {
                               << "";
     QTest::newRow("unreadable") << "unreadable"
                                 << "File access denied.";
+    QTest::newRow("over 100 MB (4 GB, sparse)") << "huge"
+                                                << "文件太大（超过100 MB），不能打开!";
 }
 
 void LyricsCommandsTest::openFailuresChangeNothing() {
@@ -187,6 +189,10 @@ void LyricsCommandsTest::openFailuresChangeNothing() {
     if (kind == "unreadable") {
         path = writeFile(dir, "locked.lrc", "[00:01.00]x\r\n");
         ::chmod(path.toLocal8Bit().constData(), 0);
+    }
+    if (kind == "huge") {
+        path = writeFile(dir, "huge.txt", "[00:01.00]x\r\n");
+        QVERIFY(QFile::resize(path, qint64{4} * 1024 * 1024 * 1024));
     }
     for (int entry : {kTextEntry, kLyricsEntry}) {
         openLyrics(w, {path}, entry);
