@@ -56,7 +56,8 @@ void appendConverted(std::string& out, std::string_view run, TextEncoding from, 
 }  // namespace
 
 TextEncoding detectEncoding(std::string_view bytes) {
-    return isValidUtf8(withoutUtf8Bom(bytes)) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+    if (withoutUtf8Bom(bytes).size() != bytes.size()) return TextEncoding::Utf8;
+    return readsAsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
 }
 
 QString decodeText(std::string_view bytes, TextEncoding encoding) {

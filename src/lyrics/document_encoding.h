@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-// A lyrics document is UTF-8 unless its file is not valid UTF-8; then it is GB18030, the
-// encoding older Chinese lyrics files use. Bytes are only decoded for display; typed text is
-// encoded back into the document's encoding so a saved file never mixes two encodings.
+// A lyrics document is UTF-8 unless most of its file's non-ASCII bytes are not UTF-8; then it is
+// GB18030, the encoding older Chinese lyrics files use. A UTF-8 file with a stray byte stays
+// UTF-8 (the byte is kept and shown as a replacement character). Bytes are only decoded for
+// display; typed text is encoded back into the document's encoding so a saved file never mixes
+// two encodings.
 enum class TextEncoding { Utf8, Gb18030 };
 
 TextEncoding detectEncoding(std::string_view bytes);

@@ -15,6 +15,27 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool readsAsUtf8(std::string_view bytes) {
+    std::size_t inSequences = 0;  // non-ASCII bytes of well-formed sequences
+    std::size_t stray = 0;        // non-ASCII bytes of none
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            ++stray;
+            ++i;
+        } else {
+            inSequences += length;
+            i += length;
+        }
+    }
+    return stray <= inSequences;
+}
+
 std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();

@@ -212,6 +212,23 @@ void EncodingBytesTest::openedFileDecidesTheEncoding_data() {
     QTest::newRow("GBK") << lrc(songGbk, "", "[00:01.00]" + songGbk + wordGbk + "\r\n")
                          << TextEncoding::Gb18030 << QStringLiteral("歌词")
                          << lrc(songGbk, wordGbk, "[00:01.00]" + songGbk + wordGbk + "\r\n");
+    // The whole file is weighed: one stray byte (a Latin-1 "é") keeps a UTF-8 file UTF-8.
+    QTest::newRow("UTF-8 with one stray byte")
+        << lrc(songUtf8, "", "[00:01.00]caf\xE9 " + songUtf8 + wordUtf8 + "\r\n")
+        << TextEncoding::Utf8 << QStringLiteral("caf\uFFFD 歌词")
+        << lrc(songUtf8, wordUtf8, "[00:01.00]caf\xE9 " + songUtf8 + wordUtf8 + "\r\n");
+    QTest::newRow("mostly UTF-8, one GBK word")
+        << lrc(songUtf8, "",
+               "[00:01.00]" + songUtf8 + wordUtf8 + songUtf8 + "\r\n[00:02.00]" + wordGbk + "\r\n")
+        << TextEncoding::Utf8 << QStringLiteral("歌词歌")
+        << lrc(songUtf8, wordUtf8,
+               "[00:01.00]" + songUtf8 + wordUtf8 + songUtf8 + "\r\n[00:02.00]" + wordGbk + "\r\n");
+    QTest::newRow("mostly GBK, one UTF-8 word")
+        << lrc(songGbk, "",
+               "[00:01.00]" + songGbk + wordGbk + songGbk + "\r\n[00:02.00]" + songUtf8 + "\r\n")
+        << TextEncoding::Gb18030 << QStringLiteral("歌词歌")
+        << lrc(songGbk, wordGbk,
+               "[00:01.00]" + songGbk + wordGbk + songGbk + "\r\n[00:02.00]" + songUtf8 + "\r\n");
     QTest::newRow("UTF-16 LE") << utf16(utf16Text, false) << TextEncoding::Utf8
                                << QStringLiteral("歌词")
                                << lrc(songUtf8, wordUtf8,
