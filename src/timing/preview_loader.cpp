@@ -4,6 +4,7 @@
 
 #include "lyrics/lrc_lines.h"
 #include "timing/integer_text.h"
+#include "timing/preview_tick.h"
 #include "timing/time_text.h"
 
 namespace {
@@ -58,7 +59,11 @@ void loadPreview(std::string_view fileBytes, PreviewState& state) {
     state.lines.clear();
     state.count = 0;
     state.offset = 0;
+    // Until the load completes, the first tick orders what was stored.
+    state.dueOrder.clear();
+    state.dueOrderReady = false;
     LineSplitter lines(fileBytes);
     std::string_view line;
     while (lines.next(line)) loadLine(trimLine(line), state);
+    prepareDueOrder(state);
 }
