@@ -27,9 +27,12 @@ void prepareDueOrder(PreviewState& state) {
                                             static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
         }
     }
-    // Stable: tags of one time keep their table order.
-    std::stable_sort(state.dueOrder.begin(), state.dueOrder.end(),
-                     [](const DueTag& a, const DueTag& b) { return a.timeMs < b.timeMs; });
+    // Stable: tags of one time keep their table order. Files of one tag a line are mostly in
+    // time order already, and then need no sorting at all.
+    const auto earlier = [](const DueTag& a, const DueTag& b) { return a.timeMs < b.timeMs; };
+    if (!std::is_sorted(state.dueOrder.begin(), state.dueOrder.end(), earlier)) {
+        std::stable_sort(state.dueOrder.begin(), state.dueOrder.end(), earlier);
+    }
     state.shownCount = 0;
     state.dueOrderReady = true;
 }
