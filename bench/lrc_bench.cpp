@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <functional>
 #include <string>
@@ -41,25 +42,41 @@ std::string generatedLrc(long lines) {
     return out;
 }
 
+// The best of the runs, as wall time and as the thread's CPU time: on a busy machine the CPU
+// time still shows the work done while the wall time also counts waiting for a core.
+struct StepTime {
+    double wallMs = 1e300;
+    double cpuMs = 1e300;
+};
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // `prepare` runs before each timed run, untimed: it drops the previous run's result, so that
 // freeing it is not counted.
-double bestMilliseconds(
+StepTime bestTime(
     const std::function<void()>& step, const std::function<void()>& prepare = [] {}) {
-    double best = 1e300;
+    StepTime best;
     for (int run = 0; run < kRuns; ++run) {
         prepare();
+        const double cpuStart = threadCpuMilliseconds();
         const auto start = std::chrono::steady_clock::now();
         step();
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best.wallMs = std::min(best.wallMs, took.count());
+        best.cpuMs = std::min(best.cpuMs, threadCpuMilliseconds() - cpuStart);
     }
     return best;
 }
 
-void printStep(const char* name, double milliseconds, std::size_t bytes) {
-    const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / (milliseconds / 1e3);
-    std::printf("%-22s %9.3f ms %9.1f MB/s\n", name, milliseconds, megabytesPerSecond);
+void printStep(const char* name, StepTime time, std::size_t bytes) {
+    const double megabytesPerSecond = static_cast<double>(bytes) / 1e6 / (time.wallMs / 1e3);
+    std::printf("%-22s %9.3f ms %9.1f MB/s %9.3f ms CPU\n", name, time.wallMs, megabytesPerSecond,
+                time.cpuMs);
 }
 
 int usage() {
@@ -87,24 +104,24 @@ int main(int argc, char** argv) {
         if (generateLines >= 0) writeFileAtomically(path, generatedLrc(generateLines));
 
         std::string bytes;
-        const double readMs = bestMilliseconds([&] { bytes = readFileBytes(path); });
+        const StepTime readMs = bestTime([&] { bytes = readFileBytes(path); });
         LrcDocument document;
         const auto dropDocument = [&] { document = LrcDocument(); };
-        const double parseMs = bestMilliseconds([&] { document = parseLrc(bytes); }, dropDocument);
+        const StepTime parseMs = bestTime([&] { document = parseLrc(bytes); }, dropDocument);
 
 #ifdef TUNEMARK_BENCH_GRID
         // Open lyrics hands the rows to the grid's model in one piece.
         LyricsGridModel model;
-        const double fillMs = bestMilliseconds([&] { model.replaceLines(document.rows); },
-                                               [&] { model.replaceLines({}); });
+        const StepTime fillMs =
+            bestTime([&] { model.replaceLines(document.rows); }, [&] { model.replaceLines({}); });
 #endif
 
         std::string written;
-        const double formatMs = bestMilliseconds([&] { written = formatLrc(document); });
+        const StepTime formatMs = bestTime([&] { written = formatLrc(document); });
         const std::string copyPath = path + ".bench-copy";
-        const double writeMs = bestMilliseconds([&] { writeFileAtomically(copyPath, written); });
+        const StepTime writeMs = bestTime([&] { writeFileAtomically(copyPath, written); });
         std::remove(copyPath.c_str());
-        const double openMs = bestMilliseconds([&] { document = readLrcFile(path); }, dropDocument);
+        const StepTime openMs = bestTime([&] { document = readLrcFile(path); }, dropDocument);
 
         std::printf("%s: %zu bytes, %zu lyric lines, best of %d runs\n", path.c_str(), bytes.size(),
                     document.rows.size(), kRuns);

@@ -1,7 +1,9 @@
-// Speed of the lyric preview on a 10,000-line LRC file. The tick runs every 100 ms on the GUI
-// thread, so it should stay well under 1 ms.
+// Speed of the lyric preview on LRC files of 10 to 1,000,000 lines. The tick runs every 100 ms
+// on the GUI thread, so it should stay well under 1 ms, and cost the same for any file.
+// Arguments of each benchmark: lyric lines, tags per line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -11,17 +13,23 @@
 
 namespace {
 
-constexpr int kLines = 10000;
 constexpr int64_t kFirstTagMs = 10000;
-constexpr int64_t kSpacingMs = 350;  // 10,000 lines in about an hour
+// 350 ms apart (10,000 lines in about an hour), closer for larger files, so that every tag
+// stays within 999 minutes, the widest time tag.
+constexpr int64_t kLongestSongMs = int64_t{999} * 60000;
+
+int64_t spacingMs(int lines) {
+    return std::max<int64_t>(1,
+                             std::min<int64_t>(350, (kLongestSongMs - kFirstTagMs) / (lines + 30)));
+}
 
 // An LRC file as Save writes it: header lines, then lyric lines with `tagsPerLine` tags each.
-std::string makeLrcFile(int tagsPerLine) {
+std::string makeLrcFile(int lines, int tagsPerLine) {
+    const int64_t spacing = spacingMs(lines);
     std::string file = "[ti:Benchmark]\r\n[ar:Tunemark]\r\n[al:]\r\n[offset:0]\r\n";
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         for (int j = 0; j < tagsPerLine; ++j) {
-            const std::string tag = timeTagText(kFirstTagMs + (i + j * 7) * kSpacingMs);
-            file += tag.size() == 10 ? tag : "[59:59.99]";
+            file += timeTagText(std::min(kFirstTagMs + (i + j * 7) * spacing, kLongestSongMs));
         }
         file += "The words of lyric line number " + std::to_string(i + 1) + "\r\n";
     }
@@ -29,7 +37,8 @@ std::string makeLrcFile(int tagsPerLine) {
 }
 
 void previewLoad(benchmark::State& run) {
-    const std::string file = makeLrcFile(static_cast<int>(run.range(0)));
+    const std::string file =
+        makeLrcFile(static_cast<int>(run.range(0)), static_cast<int>(run.range(1)));
     PreviewState state;
     for (auto _ : run) {
         loadPreview(file, state);
@@ -39,19 +48,20 @@ void previewLoad(benchmark::State& run) {
                           static_cast<int64_t>(file.size()));
 }
 
-// The dearest tick: every slot still filled, so each is converted and compared, none falls due.
+// A tick at which nothing falls due: what most ticks of a song are.
 void previewTickNothingDue(benchmark::State& run) {
     PreviewState state;
-    loadPreview(makeLrcFile(static_cast<int>(run.range(0))), state);
+    loadPreview(makeLrcFile(static_cast<int>(run.range(0)), static_cast<int>(run.range(1))), state);
     for (auto _ : run) {
         benchmark::DoNotOptimize(previewTick(state, 0));
     }
 }
 
-// Ticks every 100 ms through the whole song; the file is reloaded (untimed) at its end.
+// Ticks every 100 ms through the song; the file is reloaded (untimed) at its end.
 void previewTickPlaythrough(benchmark::State& run) {
-    const std::string file = makeLrcFile(static_cast<int>(run.range(0)));
-    const int32_t songEnd = static_cast<int32_t>(kFirstTagMs + (kLines + 30) * kSpacingMs);
+    const int lines = static_cast<int>(run.range(0));
+    const std::string file = makeLrcFile(lines, static_cast<int>(run.range(1)));
+    const auto songEnd = static_cast<int32_t>(kFirstTagMs + (lines + 30) * spacingMs(lines));
     PreviewState state;
     loadPreview(file, state);
     int32_t position = 0;
@@ -69,8 +79,18 @@ void previewTickPlaythrough(benchmark::State& run) {
 
 }  // namespace
 
-BENCHMARK(previewLoad)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(previewTickNothingDue)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(previewTickPlaythrough)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(previewLoad)->Args({10000, 1})->Args({10000, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(previewTickNothingDue)
+    ->Args({10, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 4})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(previewTickPlaythrough)
+    ->Args({10, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 4})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// Open lyrics on arbitrary bytes: parseLrc must not fail, its rows must be lyric lines, and
-// saving and reading again must keep what the format can carry.
+// Open lyrics on arbitrary bytes: parseLrc must not fail, its rows must have the shape of the
+// line rules, and saving and reading again must give the same rows. Documents built to the
+// promise (tags of every width, untimed rows, rows of tags alone) must come back whole.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -12,50 +13,80 @@
 #include "fuzz_check.h"
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lrc_writer.h"
+#include "reference_tags.h"
 
 namespace {
 
-constexpr std::size_t kTagWidth = 10;
+constexpr std::size_t kTenByteTag = kReferenceTenByteTag;
 
 bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
-// Bytes that no line read from a file can hold: they end lines or the file.
-bool holdsLineBreak(std::string_view text) {
-    return text.find('\r') != std::string_view::npos || text.find('\x1A') != std::string_view::npos;
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// What every row of a read document is: k tags of 10 bytes in brackets in columns 0..k-1, then
-// a non-empty text that does not begin with "[" and does not end with a blank.
+// Bytes that no line read from a file can hold: they end lines or the file.
+bool holdsLineBreak(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string_view::npos;
+}
+
+bool beginsWithTag(std::string_view text) {
+    return referenceTagWidth(text) != 0;
+}
+
+// A line the reader takes for a header when no tag starts it: the title, artist, album and
+// offset rules, or "[" letters ":" ... "]".
+bool beginsLikeHeader(std::string_view line) {
+    if (line.empty() || line[0] != '[') return false;
+    const std::string_view key = line.substr(1, 2);
+    if (key == "ar" || key == "ti" || key == "al" || line.substr(1, 6) == "offset") return true;
+    std::size_t at = 1;
+    while (at < line.size() && isLetter(line[at])) ++at;
+    return at > 1 && at < line.size() && line[at] == ':' && line.back() == ']';
+}
+
+std::string joined(const LyricRow& row) {
+    std::string line;
+    for (const std::string& cell : row) line += cell;
+    return line;
+}
+
+// What every row read from a file is: k tags from the left (each a time tag or ten bytes in
+// brackets), then a text without line breaks that ends in no blank. Behind fewer than four tags
+// the text does not begin with a tag; a row without tags has a text that begins with no blank.
 void checkRowShape(const LyricRow& row) {
     std::size_t tags = 0;
     while (tags < 4 && !row[tags].empty()) ++tags;
-    FUZZ_CHECK(tags >= 1);
     for (std::size_t j = 0; j < 4; ++j) {
         if (j >= tags) {
             FUZZ_CHECK(row[j].empty());
             continue;
         }
-        FUZZ_CHECK(row[j].size() == kTagWidth);
-        FUZZ_CHECK(row[j].front() == '[' && row[j].back() == ']');
-        FUZZ_CHECK(!holdsLineBreak(row[j]));
+        const std::string& tag = row[j];
+        FUZZ_CHECK(referenceTimeTagWidth(tag) == tag.size() ||
+                   (tag.size() == kTenByteTag && tag.front() == '[' && tag.back() == ']'));
+        FUZZ_CHECK(!holdsLineBreak(tag));
     }
     const std::string& text = row[4];
-    FUZZ_CHECK(!text.empty());
-    FUZZ_CHECK(text.front() != '[');
-    FUZZ_CHECK(!isBlank(text.back()));
     FUZZ_CHECK(!holdsLineBreak(text));
+    if (!text.empty()) FUZZ_CHECK(!isBlank(text.back()));
+    if (tags < 4) FUZZ_CHECK(!beginsWithTag(text));
+    if (tags == 0) {
+        FUZZ_CHECK(!text.empty() && !isBlank(text.front()));
+        FUZZ_CHECK(!beginsLikeHeader(text));
+    }
+    // A ten-byte tag that is no time tag is one only with more bytes behind it.
+    if (tags > 0 && referenceTimeTagWidth(row[tags - 1]) == 0) FUZZ_CHECK(!text.empty());
 }
 
-// A row whose written line would also pass for a title, artist, album or offset line.
 bool readsAsHeader(const LyricRow& row) {
-    std::string line;
-    for (const std::string& cell : row) line += cell;
+    const std::string line = joined(row);
     const std::string_view view(line);
-    const std::string_view key = view.substr(std::min<std::size_t>(1, view.size()), 2);
-    return key == "ar" || key == "ti" || key == "al" ||
-           view.substr(std::min<std::size_t>(1, view.size()), 6) == "offset";
+    if (view.empty() || view[0] != '[') return false;
+    const std::string_view key = view.substr(1, 2);
+    return key == "ar" || key == "ti" || key == "al" || view.substr(1, 6) == "offset";
 }
 
 bool sameHeader(const LrcHeader& a, const LrcHeader& b) {
@@ -71,7 +102,7 @@ bool anyHeaderValueHolds(const LrcHeader& header, char c) {
 }
 
 // Read, save, read again. The rows always come back, behind at most one row per header line
-// that a "]" in its value turned into a lyric line; with no such value and no row that passes
+// that a "]" in its value turned into a tagged line; with no such value and no row that passes
 // for a header line, the whole document comes back.
 void checkReadSaveRead(std::string_view bytes) {
     const LrcDocument first = parseLrc(bytes);
@@ -94,31 +125,69 @@ void checkReadSaveRead(std::string_view bytes) {
 // A value the format carries: no "]" and nothing that ends a line or the file.
 std::string headerValue(FuzzedDataProvider& input) {
     std::string value = input.ConsumeRandomLengthString(64);
-    std::erase_if(value, [](char c) { return c == ']' || c == '\r' || c == '\x1A'; });
+    std::erase_if(value,
+                  [](char c) { return c == ']' || holdsLineBreak(std::string_view(&c, 1)); });
     return value;
 }
 
-std::string timeTag(FuzzedDataProvider& input) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "[%02d:%02d.%02d]", input.ConsumeIntegralInRange(0, 99),
-                  input.ConsumeIntegralInRange(0, 59), input.ConsumeIntegralInRange(0, 99));
-    return tag;
+// A time tag of any accepted width, or now and then ten bytes in brackets.
+std::string tag(FuzzedDataProvider& input) {
+    if (input.ConsumeIntegralInRange(0, 7) == 0) {
+        std::string tenBytes = "[" + input.ConsumeBytesAsString(8) + "]";
+        tenBytes.resize(kTenByteTag, '-');
+        tenBytes.back() = ']';
+        // A time tag of another width at its start would be taken instead: then it is no
+        // ten-byte tag, and no tag at all as a whole.
+        const std::size_t timeWidth = referenceTimeTagWidth(tenBytes);
+        if (holdsLineBreak(tenBytes) || (timeWidth != 0 && timeWidth != kTenByteTag)) {
+            return "[00:00.00]";
+        }
+        return tenBytes;
+    }
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + input.ConsumeIntegralInRange(0, 9));
+        }
+        return text;
+    };
+    std::string text = "[" + digits(input.ConsumeIntegralInRange(1, 3)) + ":" +
+                       digits(input.ConsumeIntegralInRange(1, 2));
+    switch (input.ConsumeIntegralInRange(0, 2)) {
+        case 1:
+            text += "." + digits(input.ConsumeIntegralInRange(1, 3));
+            break;
+        case 2:
+            text += ":" + digits(input.ConsumeIntegralInRange(1, 3));
+            break;
+        default:
+            break;
+    }
+    return text + "]";
 }
 
-// A document the format can carry: headers without "]", rows of 1 to 4 time tags from the left
-// and a text that is not empty, does not begin with "[" and does not end with a blank.
+// A document the format carries: headers without "]" and rows of 0 to 4 tags from the left with
+// a text that has no line break and ends in no blank, that does not begin with a tag behind
+// fewer than four tags, and that (without tags) is not empty, begins with no blank and does not
+// begin like a header. Empty rows are not saved as anything and are left out.
 LrcDocument carriedDocument(FuzzedDataProvider& input) {
     LrcDocument document;
     document.header = {headerValue(input), headerValue(input), headerValue(input),
                        headerValue(input)};
     while (input.remaining_bytes() > 0 && document.rows.size() < 200) {
         LyricRow row;
-        const int tags = input.ConsumeIntegralInRange(1, 4);
-        for (int j = 0; j < tags; ++j) row[static_cast<std::size_t>(j)] = timeTag(input);
+        const int tags = input.ConsumeIntegralInRange(0, 4);
+        for (int j = 0; j < tags; ++j) row[static_cast<std::size_t>(j)] = tag(input);
         std::string text = input.ConsumeRandomLengthString(80);
-        std::erase_if(text, [](char c) { return c == '\r' || c == '\x1A'; });
+        std::erase_if(text, [](char c) { return holdsLineBreak(std::string_view(&c, 1)); });
         while (!text.empty() && isBlank(text.back())) text.pop_back();
-        if (text.empty() || text.front() == '[') continue;
+        if (tags < 4 && beginsWithTag(text)) continue;
+        if (tags == 0 && (text.empty() || isBlank(text.front()) || beginsLikeHeader(text))) {
+            continue;
+        }
+        const bool lastIsTenBytes =
+            tags > 0 && referenceTimeTagWidth(row[static_cast<std::size_t>(tags - 1)]) == 0;
+        if (lastIsTenBytes && text.empty()) continue;
         row[4] = std::move(text);
         document.rows.push_back(std::move(row));
     }
@@ -129,8 +198,10 @@ void checkCarriedDocumentComesBack(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const LrcDocument saved = carriedDocument(input);
     const LrcDocument read = parseLrc(formatLrc(saved));
-    FUZZ_CHECK(sameHeader(saved.header, read.header));
     FUZZ_CHECK(saved.rows == read.rows);
+    if (std::none_of(saved.rows.begin(), saved.rows.end(), readsAsHeader)) {
+        FUZZ_CHECK(sameHeader(saved.header, read.header));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The preview load on arbitrary bytes. On success the table holds `count` lines, each with a
-// non-empty text and its tag times as decimal integers; a bad value raises the conversion error
+// The preview load on arbitrary bytes. On success the table holds `count` lines, each with its
+// tag times as decimal integers; a bad value raises the conversion error
 // "'...' is not a valid integer value". Both are compared with a model of the load that reads
 // the numbers with the independent reference conversion.
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "lyrics/lrc_lines.h"
 #include "reference_integer.h"
+#include "reference_tags.h"
 #include "timing/integer_text.h"
 #include "timing/preview_loader.h"
 
@@ -37,20 +38,34 @@ bool readValue(std::string_view text, std::int32_t& value, ExpectedLoad& expecte
     return true;
 }
 
-// Loads one trimmed line; false once a bad value ends the load.
+// Loads one trimmed line; false once a bad value ends the load. Up to four tags are taken; a
+// time tag counts by its value, ten bytes in brackets by their fixed fields read as integers.
 bool modelLine(std::string_view line, ExpectedLoad& expected) {
     PreviewState& state = expected.state;
     if (line.size() > 10 && line.substr(1, 6) == "offset" &&
         !readValue(line.substr(8, line.size() - 9), state.offset, expected)) {
         return false;
     }
-    int tags = lyricTagCount(line);
-    if (tags == 1 && !isDigit(line[2])) tags = 0;
-    if (tags == 0) return true;
+    std::string_view tags[4];
+    std::size_t count = 0;
+    std::size_t at = 0;
+    while (count < 4) {
+        const std::size_t width = referenceTagWidth(line.substr(at));
+        if (width == 0) break;
+        tags[count++] = line.substr(at, width);
+        at += width;
+    }
+    if (count == 0) return true;
+    // A lone ten-byte tag needs a digit as its third byte.
+    if (count == 1 && referenceTimeTagWidth(tags[0]) == 0 && !isDigit(line[2])) return true;
     PreviewLine& stored = state.lines.emplace_back();
     ++state.count;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(tags); ++j) {
-        const std::string_view tag = line.substr(10 * j, 10);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::string_view tag = tags[j];
+        if (referenceTimeTagWidth(tag) == tag.size()) {
+            stored.tagSlots[j] = std::to_string(referenceTimeTagMs(tag));
+            continue;
+        }
         std::int32_t minutes = 0, seconds = 0, hundredths = 0;
         if (!readValue(tag.substr(1, 2), minutes, expected) ||
             !readValue(tag.substr(4, 2), seconds, expected) ||
@@ -59,7 +74,7 @@ bool modelLine(std::string_view line, ExpectedLoad& expected) {
         }
         stored.tagSlots[j] = std::to_string(minutes * 60000 + seconds * 1000 + hundredths * 10);
     }
-    stored.text = std::string(line.substr(10 * static_cast<std::size_t>(tags)));
+    stored.text = std::string(line.substr(at));
     return true;
 }
 
@@ -86,7 +101,6 @@ void checkLoadedTable(const PreviewState& state) {
     FUZZ_CHECK(state.count >= 0);
     FUZZ_CHECK(static_cast<std::size_t>(state.count) == state.lines.size());
     for (const PreviewLine& line : state.lines) {
-        FUZZ_CHECK(!line.text.empty());
         FUZZ_CHECK(!line.tagSlots[0].empty());
         bool slotsEnded = false;
         for (const std::string& slot : line.tagSlots) {

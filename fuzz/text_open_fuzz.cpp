@@ -16,7 +16,7 @@ bool isBlank(unsigned char c) {
 }
 
 // The line rules read byte by byte: a byte-order mark at the start is skipped, 0x1A ends the
-// file, CR (with an LF right after it) ends a line, blanks at both ends go, empty lines go.
+// file, CR LF, CR or LF ends a line, blanks at both ends go, empty lines go.
 std::vector<std::string> referenceLines(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     std::vector<std::string> lines;
@@ -32,9 +32,9 @@ std::vector<std::string> referenceLines(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '\x1A') break;
-        if (c == '\r') {
+        if (c == '\r' || c == '\n') {
             finishLine();
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
             continue;
         }
         current += c;
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!isBlank(static_cast<unsigned char>(line.front())));
         FUZZ_CHECK(!isBlank(static_cast<unsigned char>(line.back())));
         FUZZ_CHECK(line.find('\r') == std::string::npos);
+        FUZZ_CHECK(line.find('\n') == std::string::npos);
         FUZZ_CHECK(line.find('\x1A') == std::string::npos);
     }
     FUZZ_CHECK(lines == referenceLines(bytes));

@@ -40,7 +40,10 @@ const char* const kHelpText = QT_TRANSLATE_NOOP(
     "LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是\n"
     "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中\n"
     "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；\n"
-    "输入负值，表示时间往前偏移。");
+    "输入负值，表示时间往前偏移。\n"
+    "6. 歌词文件的编码：本软件可打开UTF-8、GB18030（GBK）\n"
+    "和带字节顺序标记的UTF-16编码的歌词文件。UTF-16编码的\n"
+    "文件打开后按UTF-8编码显示，保存时也以UTF-8编码写入。");
 
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The line rules shared by every reader of lyrics files (LRC, plain text, the preview):
-// - `LineSplitter` cuts the data into lines: a CR ends a line and an LF right after it belongs
-//   to that line end; a lone LF is an ordinary byte; 0x1A or the end of the data ends the last
-//   line and the file. A UTF-8 byte-order mark at the very start is skipped, so the first line
-//   (usually the title) is not lost.
+// - `LineSplitter` cuts the data into lines: a line ends at CR LF, at CR or at LF; 0x1A or the
+//   end of the data ends the last line and the file. A UTF-8 byte-order mark at the very start
+//   is skipped, so the first line (usually the title) is not lost.
 // - `trimLine` removes the bytes 0x00 to 0x20 from both ends of a line.
-// - `lyricTagCount` tells whether a trimmed line is a lyric line and with how many tags.
+// - `LineTags` takes the tags in front of the lyric text of a trimmed line.
 // Lines are views into the caller's data: nothing is copied.
 
+// The width of the tags older files and the time stamps have: "[mm:ss.xx]".
 inline constexpr std::size_t kTimeTagWidth = 10;
 inline constexpr int kMaxTagsPerLine = 4;
 
@@ -23,13 +25,60 @@ public:
     bool next(std::string_view& line);
 
 private:
-    std::string_view rest_;
+    std::string_view data_;
+    std::size_t position_ = 0;
     bool done_ = false;
 };
 
 std::string_view trimLine(std::string_view line);
 
-// The number k of time tags (1 to 4) in front of the lyric text of a trimmed line, or 0 when it
-// is no lyric line. Tag j is the 10 bytes from 10*(j-1), the text starts at 10*k and is never
-// empty. Only the brackets are tested, not the bytes between them.
-int lyricTagCount(std::string_view line);
+// The width of the time tag at the start of `text`, or 0 when none starts there. A time tag is
+// "[" 1-3 digits ":" 1-2 digits, optionally "." or ":" and 1-3 digits, then "]".
+std::size_t timeTagWidth(std::string_view text);
+
+inline bool isTimeTag(std::string_view tag) {
+    return !tag.empty() && timeTagWidth(tag) == tag.size();
+}
+
+// The width of the tag at the start of `text`, or 0 when none starts there. A tag is a time tag
+// of any width or, where none starts, ten bytes with "[" first and "]" last when more bytes
+// follow them (so a ten-byte header line such as "[ti:abcde]" is no tag).
+std::size_t tagWidth(std::string_view text);
+
+inline bool startsWithTag(std::string_view text) {
+    return tagWidth(text) != 0;
+}
+
+// The tags at the start of a trimmed line and the lyric text after them, as views of the line:
+// bytes unchanged. Kept as a few offsets, since one is made for every line of a file.
+class LineTags {
+public:
+    // Takes up to four tags (see tagWidth), one after the other; the rest of the line is the
+    // text, maybe empty or beginning with "[".
+    explicit LineTags(std::string_view line) : line_(line) {
+        std::size_t at = 0;
+        // Both tag forms begin with "[", so a text is told at its first byte.
+        while (count_ < kMaxTagsPerLine && at < line.size() && line[at] == '[') {
+            const std::size_t width = tagWidth(line.substr(at));
+            if (width == 0) break;
+            at += width;
+            ends_[static_cast<std::size_t>(count_++)] = static_cast<std::uint32_t>(at);
+        }
+    }
+
+    int count() const { return count_; }
+    // Tag j (0-based); empty when the line has fewer tags.
+    std::string_view tag(int j) const {
+        if (j >= count_) return {};
+        const std::size_t start = j == 0 ? 0 : ends_[static_cast<std::size_t>(j - 1)];
+        return line_.substr(start, ends_[static_cast<std::size_t>(j)] - start);
+    }
+    std::string_view text() const {
+        return line_.substr(count_ == 0 ? 0 : ends_[static_cast<std::size_t>(count_ - 1)]);
+    }
+
+private:
+    std::string_view line_;
+    int count_ = 0;
+    std::array<std::uint32_t, kMaxTagsPerLine> ends_{};  // where each tag ends
+};

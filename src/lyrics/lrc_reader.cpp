@@ -1,7 +1,9 @@
 #include "lyrics/lrc_reader.h"
 
+#include <vector>
+
 #include "lyrics/lrc_lines.h"
-#include "lyrics/text_file.h"
+#include "lyrics/lyrics_file.h"
 
 namespace {
 
@@ -15,56 +17,84 @@ std::string headerValue(std::string_view line, std::size_t start) {
 constexpr std::size_t kShortValueStart = 4;   // after "[ti:"
 constexpr std::size_t kOffsetValueStart = 8;  // after "[offset:"
 
-std::size_t countLyricLines(std::string_view data) {
-    std::size_t count = 0;
-    LineSplitter lines(data);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (lyricTagCount(trimLine(line)) != 0) ++count;
-    }
-    return count;
+enum class HeaderKey { None, Title, Artist, Album, Offset };
+
+// Which of the title, artist, album and offset rules a trimmed line matches; only the key's
+// bytes are compared. A header line begins with "[": without that test, untimed lyrics such as
+// "Still here" or "Far away" would be taken for a title or an artist and lost.
+HeaderKey headerKey(std::string_view line) {
+    if (line.empty() || line[0] != '[') return HeaderKey::None;
+    const std::string_view key = line.substr(1, 2);
+    if (key == "ar") return HeaderKey::Artist;
+    if (key == "ti") return HeaderKey::Title;
+    if (key == "al") return HeaderKey::Album;
+    if (line.substr(1, 6) == "offset") return HeaderKey::Offset;
+    return HeaderKey::None;
 }
 
-// Applies the title, artist, album and offset header rules to one trimmed line. Each rule is
-// tested on its own, and a later match replaces an earlier value.
-void applyHeaderLine(std::string_view line, LrcHeader& header) {
-    if (line.empty()) return;
-    const std::string_view key = line.substr(1, 2);
-    if (key == "ar") header.artist = headerValue(line, kShortValueStart);
-    if (key == "ti") header.title = headerValue(line, kShortValueStart);
-    if (key == "al") header.album = headerValue(line, kShortValueStart);
-    if (line.substr(1, 6) == "offset") header.offset = headerValue(line, kOffsetValueStart);
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A header the document does not keep, such as "[by:name]" or "[length:03:00]": "[", letters,
+// ":", anything, "]".
+bool isOtherHeaderLine(std::string_view line) {
+    if (line.size() < 4 || line.front() != '[' || line.back() != ']') return false;
+    std::size_t at = 1;
+    while (at < line.size() && isLetter(line[at])) ++at;
+    return at > 1 && at < line.size() && line[at] == ':';
+}
+
+void applyHeaderLine(HeaderKey key, std::string_view line, LrcHeader& header) {
+    switch (key) {
+        case HeaderKey::Title:
+            header.title = headerValue(line, kShortValueStart);
+            break;
+        case HeaderKey::Artist:
+            header.artist = headerValue(line, kShortValueStart);
+            break;
+        case HeaderKey::Album:
+            header.album = headerValue(line, kShortValueStart);
+            break;
+        case HeaderKey::Offset:
+            header.offset = headerValue(line, kOffsetValueStart);
+            break;
+        case HeaderKey::None:
+            break;
+    }
 }
 
 }  // namespace
 
 LrcDocument parseLrc(std::string_view data) {
     LrcDocument document;
-    // Counting first costs a fraction of filling the rows, and saves regrowing a table of
-    // large rows, which would copy them and touch twice the memory.
-    document.rows.reserve(countLyricLines(data));
+    // The lines that make rows are found first, as views, so the table of rows is allocated
+    // once at its size: regrowing a table of large rows would copy them and touch twice the
+    // memory, and splitting the file twice costs more than keeping the views.
+    std::vector<std::string_view> rowLines;
     LineSplitter lines(data);
     std::string_view rawLine;
     while (lines.next(rawLine)) {
         const std::string_view line = trimLine(rawLine);
         if (line.empty()) continue;
-        applyHeaderLine(line, document.header);
-        const int tags = lyricTagCount(line);
-        if (tags == 0) continue;
+        const HeaderKey key = headerKey(line);
+        applyHeaderLine(key, line, document.header);
+        // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one).
+        const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
+        if (!isHeader || startsWithTag(line)) rowLines.push_back(line);
+    }
+    document.rows.reserve(rowLines.size());
+    for (const std::string_view line : rowLines) {
+        const LineTags tags(line);
         // Built whole and moved in: a default row would be zero-filled first, which costs
         // more than the copying here.
-        const auto tag = [&](int index) {
-            if (index >= tags) return std::string();
-            return std::string(
-                line.substr(kTimeTagWidth * static_cast<std::size_t>(index), kTimeTagWidth));
-        };
-        document.rows.push_back(
-            LyricRow{tag(0), tag(1), tag(2), tag(3),
-                     std::string(line.substr(kTimeTagWidth * static_cast<std::size_t>(tags)))});
+        document.rows.push_back(LyricRow{std::string(tags.tag(0)), std::string(tags.tag(1)),
+                                         std::string(tags.tag(2)), std::string(tags.tag(3)),
+                                         std::string(tags.text())});
     }
     return document;
 }
 
 LrcDocument readLrcFile(const std::string& path) {
-    return parseLrc(readFileBytes(path));
+    return parseLrc(readLyricsFile(path));
 }

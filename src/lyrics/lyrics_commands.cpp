@@ -7,6 +7,8 @@
 #include "lyrics/lrc_file_name.h"
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lrc_writer.h"
+#include "lyrics/lyrics_file.h"
+#include "lyrics/lyrics_format.h"
 #include "lyrics/lyrics_grid.h"
 #include "lyrics/lyrics_grid_model.h"
 #include "lyrics/text_file.h"
@@ -31,19 +33,31 @@ void TForm1::epEfTrBtn9Click() {
     if (choice) openLyricsFile(choice->files.first(), choice->filterIndex);
 }
 
-void TForm1::openLyricsFile(const QString& path, int filterIndex) {
+void TForm1::openLyricsFile(const QString& fileName, int filterIndex) {
+    const std::string path = fileName.toStdString();
     // The whole file is read before anything changes, so a failed read costs no lyrics.
-    const std::string bytes = readFileBytes(path.toStdString());
+    const std::string bytes = readLyricsFile(path);
     LyricsGridModel* grid = StringGrid1->gridModel();
     const int column = StringGrid1->currentColumn();
     const int row = StringGrid1->currentRow();
 
-    setDocumentEncoding(detectEncoding(bytes));
-    if (filterIndex == kTextFilterEntry) {
+    const LyricsFormat chosen =
+        filterIndex == kTextFilterEntry ? LyricsFormat::Text : LyricsFormat::Lrc;
+    const TextEncoding previousEncoding = documentEncoding();
+    const TextEncoding encoding = detectEncoding(bytes);
+    setDocumentEncoding(encoding);
+    if (lyricsFormatFor(path, chosen) == LyricsFormat::Text) {
         std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes));
         // A file without a single line empties the lyric rows but keeps their number.
         if (rows.empty()) rows.resize(static_cast<std::size_t>(grid->gridRowCount() - 1));
         grid->replaceLines(std::move(rows));
+        // The song boxes stay: in the new encoding they must show the same characters, and a
+        // later save must not write them in another encoding than the lyrics.
+        if (encoding != previousEncoding) {
+            for (ByteLineEdit* box : {Edit2, Edit3, Edit4, Edit5}) {
+                box->setBytes(convertText(box->bytes(), previousEncoding, encoding));
+            }
+        }
     } else {
         LrcDocument document = parseLrc(bytes);
         Edit2->setBytes(std::move(document.header.title));

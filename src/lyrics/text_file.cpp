@@ -117,6 +117,14 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::string fileTooLargeMessage(std::size_t maxBytes) {
+    constexpr std::size_t kMegabyte = 1024 * 1024;
+    const std::string limit = maxBytes % kMegabyte == 0
+                                  ? std::to_string(maxBytes / kMegabyte) + " MB"
+                                  : std::to_string(maxBytes) + " 字节";
+    return "文件太大（超过" + limit + "），不能打开!";
+}
+
 }  // namespace
 
 std::string ioErrorMessage(int errorNumber) {
@@ -142,7 +150,7 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string readFileBytes(const std::string& path) {
+std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
     // Non-blocking, so that opening a named pipe without a writer cannot hang the window.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) throwIoError(errno);
@@ -156,10 +164,19 @@ std::string readFileBytes(const std::string& path) {
     // One byte more than the size the file reports, so a read that fills it shows that the
     // file grew; files that report no size (/proc) grow the buffer as they go.
     const auto reported = static_cast<std::size_t>(info.st_size);
+    // Refused before anything is allocated: a huge file would freeze the window for a long
+    // time and could exhaust the memory.
+    if (reported > maxBytes) throw IoError(fileTooLargeMessage(maxBytes));
     std::string bytes(reported + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2 + 65536);
+        if (filled > maxBytes) throw IoError(fileTooLargeMessage(maxBytes));
+        if (filled == bytes.size()) {
+            // One byte past the limit at most: enough to tell that the file is too large.
+            std::size_t grown = bytes.size() * 2 + 65536;
+            if (maxBytes < grown - 1) grown = maxBytes + 1;
+            bytes.resize(grown);
+        }
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;

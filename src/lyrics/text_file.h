@@ -19,9 +19,13 @@ std::string ioErrorMessage(int errorNumber);
 // True when `path` names a regular file (through symbolic links); false for a folder.
 bool fileExists(const std::string& path);
 
+inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
+
 // The whole content of a file. A folder is an error, not an empty file; so are a pipe and a
-// device ("File access denied"), which could hang or never end.
-std::string readFileBytes(const std::string& path);
+// device ("File access denied"), which could hang or never end. A file larger than `maxBytes` is
+// refused before any of it is read (and one that grows past it while read) with the message
+// "文件太大（超过100 MB），不能打开!", the limit in it.
+std::string readFileBytes(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
 
 // The system calls of a save that can fail part-way; tests pass their own to make them fail.
 struct FileWriteCalls {

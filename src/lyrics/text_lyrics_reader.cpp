@@ -1,7 +1,7 @@
 #include "lyrics/text_lyrics_reader.h"
 
 #include "lyrics/lrc_lines.h"
-#include "lyrics/text_file.h"
+#include "lyrics/lyrics_file.h"
 
 std::vector<std::string> parseTextLyrics(std::string_view data) {
     std::vector<std::string> lyrics;
@@ -15,5 +15,5 @@ std::vector<std::string> parseTextLyrics(std::string_view data) {
 }
 
 std::vector<std::string> readTextLyricsFile(const std::string& path) {
-    return parseTextLyrics(readFileBytes(path));
+    return parseTextLyrics(readLyricsFile(path));
 }

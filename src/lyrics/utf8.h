@@ -1,9 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+
+// Whether text reads best as UTF-8, weighing all of it: false only when most of its non-ASCII
+// bytes belong to no well-formed UTF-8 sequence. A stray byte in a UTF-8 file (a Latin-1 "é")
+// does not make the whole file another encoding.
+bool readsAsUtf8(std::string_view bytes);
+
+// The length of the well-formed UTF-8 sequence at `at` (1 to 4), or 0 when the bytes there
+// begin none.
+std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at);
 
 // The bytes without a leading UTF-8 byte-order mark; a mark would otherwise hide the first line.
 std::string_view withoutUtf8Bom(std::string_view bytes);

@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "lyrics/lrc_file_name.h"
+#include "lyrics/lyrics_file.h"
 #include "lyrics/text_file.h"
 #include "playback/audio_player.h"
 #include "timing/preview_loader.h"
@@ -19,7 +20,7 @@ void TForm1::LoadPreview() {
         return;
     }
     ToolBar4->show();
-    const std::string bytes = readFileBytes(lyricsPath);
+    const std::string bytes = readLyricsFile(lyricsPath);
     previewEncoding_ = detectEncoding(bytes);
     loadPreview(bytes, Preview);
     Timer2->start();

@@ -37,3 +37,27 @@ std::string stampText(std::string_view currentTime) {
     stamp.push_back(']');
     return stamp;
 }
+
+int32_t timeTagMs(std::string_view tag) {
+    std::size_t at = 1;  // after the "["
+    // Three digits at most, as the form has them, so nothing can overflow whatever is passed.
+    const auto number = [&](int& digits) {
+        int32_t value = 0;
+        for (digits = 0; digits < 3 && at < tag.size() && tag[at] >= '0' && tag[at] <= '9';
+             ++at, ++digits) {
+            value = value * 10 + (tag[at] - '0');
+        }
+        return value;
+    };
+    int digits = 0;
+    const int32_t minutes = number(digits);
+    ++at;  // ":"
+    const int32_t seconds = number(digits);
+    int32_t fractionMs = 0;
+    if (at < tag.size() && tag[at] != ']') {
+        ++at;  // "." or ":"
+        const int32_t fraction = number(digits);
+        fractionMs = digits == 1 ? fraction * 100 : digits == 2 ? fraction * 10 : fraction;
+    }
+    return minutes * 60000 + seconds * 1000 + fractionMs;
+}

@@ -18,6 +18,11 @@ std::string lengthLabelText(int32_t lengthMs);
 // the hundredths rounded down. A negative time is written as [00:00.00].
 std::string timeTagText(int64_t timeMs);
 
+// The time in ms of a time tag as timeTagWidth accepts it ("[0:10.00]", "[00:05.123]",
+// "[00:15]", "[00:15:50]"): minutes, seconds and a fraction whose 1, 2 or 3 digits are tenths,
+// hundredths or milliseconds. Minutes and seconds are not limited: "[00:75]" is 75 s.
+int32_t timeTagMs(std::string_view tag);
+
 // The stamp for a tag cell: the first 8 bytes of the current-time text between brackets; while a
 // song plays that is the TimeTag of the play position.
 std::string stampText(std::string_view currentTime);

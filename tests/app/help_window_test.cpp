@@ -41,6 +41,9 @@ const QStringList kHelpText = {
     "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中",
     "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；",
     "输入负值，表示时间往前偏移。",
+    "6. 歌词文件的编码：本软件可打开UTF-8、GB18030（GBK）",
+    "和带字节顺序标记的UTF-16编码的歌词文件。UTF-16编码的",
+    "文件打开后按UTF-8编码显示，保存时也以UTF-8编码写入。",
 };
 
 // Runs `whileShown` once the help window opened by the main window's help button is shown,

@@ -3,12 +3,15 @@
 // saved file never mixes two encodings.
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
 #include "app/byte_line_edit.h"
+#include "app/glyph_button.h"
 #include "lyrics/lyrics_grid.h"
 #include "lyrics/lyrics_grid_model.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -42,6 +45,8 @@ private slots:
     void untouchedBytesStay();
     void typedChineseTakesTheDocumentEncoding_data();
     void typedChineseTakesTheDocumentEncoding();
+    void openedFileDecidesTheEncoding_data();
+    void openedFileDecidesTheEncoding();
 
 private:
     // What an input method sends: the composition shown while typing (if any), then the text.
@@ -173,6 +178,91 @@ void EncodingBytesTest::typedChineseTakesTheDocumentEncoding() {
         commitText(form.Edit3, QStringLiteral("歌"));
         QCOMPARE(form.Edit3->bytes(), after);
     }
+}
+
+// The file decides the document's encoding: what its boxes and cells show, and what a character
+// typed afterwards is saved as. Save writes one encoding; a UTF-16 file is saved as UTF-8.
+void EncodingBytesTest::openedFileDecidesTheEncoding_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("lyricShown");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray songUtf8("\xE6\xAD\x8C"), songGbk("\xB8\xE8");  // 歌
+    const QByteArray wordUtf8("\xE8\xAF\x8D"), wordGbk("\xB4\xCA");  // 词, typed into a box
+    const auto lrc = [](const QByteArray& title, const QByteArray& artist,
+                        const QByteArray& lines) {
+        return "[ti:" + title + "]\r\n[ar:" + artist + "]\r\n[al:]\r\n[offset:]\r\n" + lines;
+    };
+    const auto utf16 = [](const QString& text, bool bigEndian) {
+        QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+        for (const QChar c : text) {
+            const char high = static_cast<char>(c.unicode() >> 8);
+            const char low = static_cast<char>(c.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{1, high} + low : QByteArray{1, low} + high;
+        }
+        return bytes;
+    };
+    const QString utf16Text = QStringLiteral("[ti:歌]\r\n[00:01.00]歌词\r\n");
+
+    QTest::newRow("clean UTF-8") << lrc(songUtf8, "", "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n")
+                                 << TextEncoding::Utf8 << QStringLiteral("歌词")
+                                 << lrc(songUtf8, wordUtf8,
+                                        "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n");
+    QTest::newRow("GBK") << lrc(songGbk, "", "[00:01.00]" + songGbk + wordGbk + "\r\n")
+                         << TextEncoding::Gb18030 << QStringLiteral("歌词")
+                         << lrc(songGbk, wordGbk, "[00:01.00]" + songGbk + wordGbk + "\r\n");
+    // The whole file is weighed: one stray byte (a Latin-1 "é") keeps a UTF-8 file UTF-8.
+    QTest::newRow("UTF-8 with one stray byte")
+        << lrc(songUtf8, "", "[00:01.00]caf\xE9 " + songUtf8 + wordUtf8 + "\r\n")
+        << TextEncoding::Utf8 << QStringLiteral("caf\uFFFD 歌词")
+        << lrc(songUtf8, wordUtf8, "[00:01.00]caf\xE9 " + songUtf8 + wordUtf8 + "\r\n");
+    QTest::newRow("mostly UTF-8, one GBK word")
+        << lrc(songUtf8, "",
+               "[00:01.00]" + songUtf8 + wordUtf8 + songUtf8 + "\r\n[00:02.00]" + wordGbk + "\r\n")
+        << TextEncoding::Utf8 << QStringLiteral("歌词歌")
+        << lrc(songUtf8, wordUtf8,
+               "[00:01.00]" + songUtf8 + wordUtf8 + songUtf8 + "\r\n[00:02.00]" + wordGbk + "\r\n");
+    QTest::newRow("mostly GBK, one UTF-8 word")
+        << lrc(songGbk, "",
+               "[00:01.00]" + songGbk + wordGbk + songGbk + "\r\n[00:02.00]" + songUtf8 + "\r\n")
+        << TextEncoding::Gb18030 << QStringLiteral("歌词歌")
+        << lrc(songGbk, wordGbk,
+               "[00:01.00]" + songGbk + wordGbk + songGbk + "\r\n[00:02.00]" + songUtf8 + "\r\n");
+    QTest::newRow("UTF-16 LE") << utf16(utf16Text, false) << TextEncoding::Utf8
+                               << QStringLiteral("歌词")
+                               << lrc(songUtf8, wordUtf8,
+                                      "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n");
+    QTest::newRow("UTF-16 BE") << utf16(utf16Text, true) << TextEncoding::Utf8
+                               << QStringLiteral("歌词")
+                               << lrc(songUtf8, wordUtf8,
+                                      "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n");
+}
+
+void EncodingBytesTest::openedFileDecidesTheEncoding() {
+    QFETCH(QByteArray, content);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, lyricShown);
+    QFETCH(QByteArray, saved);
+
+    WindowFixture fixture;
+    TForm1& form = *fixture.form;
+    QTemporaryDir dir;
+    fixture.dialogs.openAnswers.push_back(
+        OpenChoice{{writeTestFile(dir.filePath("song.lrc"), content)}, 2});
+    form.epEfTrBtn9->click();
+    QCOMPARE(fixture.dialogs.errorBoxes, QStringList{});
+    QCOMPARE(form.documentEncoding(), encoding);
+    QCOMPARE(form.Edit2->text(), QStringLiteral("歌"));
+    LyricsGridModel* model = form.StringGrid1->gridModel();
+    QCOMPARE(model->data(model->index(0, 4), Qt::DisplayRole).toString(), lyricShown);
+
+    form.Edit3->setFocus();
+    commitText(form.Edit3, QStringLiteral("词"));
+    const QString target = dir.filePath("saved.lrc");
+    fixture.dialogs.saveAnswers.push_back(target);
+    form.epEfTrBtn10->click();
+    QCOMPARE(readTestFile(target), saved);
 }
 
 QTEST_MAIN(EncodingBytesTest)

@@ -116,7 +116,9 @@ void HostileFilesTest::oddLyricsFilesOpen() {
     QFETCH(int, rowCount);
     QFETCH(QStringList, texts);
     QFETCH(QString, title);
-    const QString path = writeTestFile(dir_.filePath("odd.lrc"), content);
+    // The file's name decides how it is read; it follows the entry chosen here.
+    const QString path =
+        writeTestFile(dir_.filePath(entry == kTextEntry ? "odd.txt" : "odd.lrc"), content);
     content.clear();
     Window w;
     QElapsedTimer timer;

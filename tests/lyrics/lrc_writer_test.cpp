@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,99 @@ TEST(LrcRoundTrip, DocumentOfTimeTagsAndTextReadsBackUnchanged) {
     EXPECT_EQ(read.header.album, written.header.album);
     EXPECT_EQ(read.header.offset, written.header.offset);
     EXPECT_EQ(read.rows, written.rows);
+}
+
+// Cell contents a saved document can hold, with what matters for reading them back.
+struct Piece {
+    std::string bytes;
+    bool beginsWithTag = false;     // would be taken as one more tag behind fewer than four
+    bool beginsLikeHeader = false;  // "[ti", "[ar", "[al", "[offset" or "[letters:...]"
+    bool tenByteTagOnly = false;    // a tag only when more bytes follow it
+};
+
+const std::vector<Piece> kTagPieces = {
+    {"[00:01.00]"},
+    {"[0:10.00]"},
+    {"[00:05.123]"},
+    {"[00:15]"},
+    {"[00:15.5]"},
+    {"[00:15:50]"},
+    {"[999:59.999]"},
+    {"[1:2]"},
+    {"[xx-yy zz]", false, false, true},
+    {"[01:2x.00]", false, false, true},
+};
+
+const std::vector<Piece> kTextPieces = {
+    {""},
+    {"Hello"},
+    {" leading space"},
+    {"\xE4\xBD\xA0\xE5\xA5\xBD"},
+    {"\xC4\xE3\xBA\xC3"},
+    {"[chorus]"},
+    {"["},
+    {"a]b"},
+    {"Still here"},
+    {"Far away"},
+    {"x\ty"},
+    {"[00:01.00]x", true},
+    {"[00:02]", true},
+    {"[ab:cdefg]x", true, true},
+    {"[ti:x]", false, true},
+    {"[by:someone]", false, true},
+};
+
+const std::vector<std::string> kHeaderValues = {"", "Song", "\xE6\xAD\x8C", "-500", "[x", "a b"};
+
+// A row that Save writes and the reader must give back: tags filled from the left, a text that
+// neither begins like a header nor (behind fewer than four tags) like a tag. Nullopt when the
+// drawn cells do not make such a row.
+std::optional<LyricRow> carriedRow(std::mt19937& random) {
+    const auto pick = [&](const auto& pool) -> const auto& {
+        return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+    };
+    const int tags = std::uniform_int_distribution<int>(0, 4)(random);
+    LyricRow row;
+    std::vector<const Piece*> tagPieces;
+    for (int j = 0; j < tags; ++j) tagPieces.push_back(&pick(kTagPieces));
+    const Piece& text = pick(kTextPieces);
+    if (tags < 4 && text.beginsWithTag) return std::nullopt;
+    if (tags == 0 && (text.bytes.empty() || text.beginsLikeHeader || text.bytes[0] == ' ')) {
+        return std::nullopt;
+    }
+    if (tags > 0 && tagPieces.back()->tenByteTagOnly && text.bytes.empty()) return std::nullopt;
+    for (int j = 0; j < tags; ++j) row[static_cast<std::size_t>(j)] = tagPieces[j]->bytes;
+    row[4] = text.bytes;
+    return row;
+}
+
+TEST(LrcRoundTrip, EveryCarriedDocumentReadsBackWithTheSameRows) {
+    std::mt19937 random(20261215);
+    for (int documentNumber = 0; documentNumber < 3000; ++documentNumber) {
+        LrcDocument written;
+        const auto value = [&] {
+            return kHeaderValues[std::uniform_int_distribution<std::size_t>(
+                0, kHeaderValues.size() - 1)(random)];
+        };
+        written.header = {value(), value(), value(), value()};
+        const int rows = std::uniform_int_distribution<int>(0, 12)(random);
+        while (static_cast<int>(written.rows.size()) < rows) {
+            if (std::optional<LyricRow> row = carriedRow(random)) written.rows.push_back(*row);
+        }
+        const std::string bytes = formatLrc(written);
+        const LrcDocument read = parseLrc(bytes);
+        ASSERT_EQ(read.rows, written.rows) << "document " << documentNumber << ":\n" << bytes;
+        ASSERT_EQ(read.header.title, written.header.title) << bytes;
+        ASSERT_EQ(read.header.artist, written.header.artist) << bytes;
+        ASSERT_EQ(read.header.album, written.header.album) << bytes;
+        ASSERT_EQ(read.header.offset, written.header.offset) << bytes;
+    }
+}
+
+TEST(LrcRoundTrip, LineFeedFileSavesBackWithCrLf) {
+    const LrcDocument read = parseLrc("[ti:A]\n[00:01.00]x\nplain\n[00:02.5]\n");
+    EXPECT_EQ(formatLrc(read),
+              "[ti:A]\r\n[ar:]\r\n[al:]\r\n[offset:]\r\n[00:01.00]x\r\nplain\r\n[00:02.5]\r\n");
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ private slots:
     void openFailuresChangeNothing_data();
     void openFailuresChangeNothing();
     void openKeepsLegacyChineseBytes();
+    void openTextConvertsTheKeptBoxes_data();
+    void openTextConvertsTheKeptBoxes();
     void saveWritesTheDocumentExactly();
     void saveProposesTheSongsLyricsName_data();
     void saveProposesTheSongsLyricsName();
@@ -82,36 +84,60 @@ private slots:
 };
 
 void LyricsCommandsTest::openReadsByTheChosenFileType_data() {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("entry");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList kept = {"Title", "Artist", "", "-500"};
+    const QStringList song = {"Song", "", "", ""};
+    const QByteArray lrc("[ti:Song]\r\n[00:01.00]Hi\r\nplain\r\n");
+    const QStringList lrcRows = {"[00:01.00]||||Hi", "||||plain"};
+    const QStringList textRows = {"||||[ti:Song]", "||||[00:01.00]Hi", "||||plain"};
     QTest::newRow("text: blanks trimmed, blank lines skipped")
-        << QByteArray(" \tfirst line \r\n\r\n  \r\nsecond\r\n") << kTextEntry
+        << "lyrics.txt" << QByteArray(" \tfirst line \r\n\r\n  \r\nsecond\r\n") << kTextEntry
         << QStringList{"||||first line", "||||second"} << kept;
     QTest::newRow("text: tagged line goes whole into the text")
-        << QByteArray("[00:01.00]Hello\r") << kTextEntry << QStringList{"||||[00:01.00]Hello"}
-        << kept;
+        << "lyrics.txt" << QByteArray("[00:01.00]Hello\r") << kTextEntry
+        << QStringList{"||||[00:01.00]Hello"} << kept;
     QTest::newRow("text: only blank lines empty the rows and keep their number")
-        << QByteArray("\r\n   \r\n") << kTextEntry << QStringList{"||||", "||||", "||||"} << kept;
+        << "lyrics.txt" << QByteArray("\r\n   \r\n") << kTextEntry
+        << QStringList{"||||", "||||", "||||"} << kept;
+    QTest::newRow("text: LF line ends")
+        << "lyrics.txt" << QByteArray("first\nsecond\n\nthird") << kTextEntry
+        << QStringList{"||||first", "||||second", "||||third"} << kept;
     QTest::newRow("lrc: headers and tags")
+        << "lyrics.lrc"
         << QByteArray(
                "[ti:Song]\r\n[ar:Singer]\r\n[offset:250]\r\n[00:01.00][00:02.00]Hi\r\n"
                "[00:03.00][00:04.00][00:05.00]Three\r\n")
         << kLyricsEntry
         << QStringList{"[00:01.00]|[00:02.00]|||Hi", "[00:03.00]|[00:04.00]|[00:05.00]||Three"}
         << QStringList{"Song", "Singer", "", "250"};
-    QTest::newRow("lrc: nothing recognisable leaves the header alone")
-        << QByteArray("just words\r\n") << kLyricsEntry << QStringList{}
-        << QStringList{"", "", "", ""};
-    QTest::newRow("lrc rules on a .txt choice drop untagged lines")
-        << QByteArray("plain\r\n[00:01.00]tagged\r\n") << kLyricsEntry
-        << QStringList{"[00:01.00]||||tagged"} << QStringList{"", "", "", ""};
+    QTest::newRow("lrc: LF line ends, downloaded tags, untimed and tags-only lines")
+        << "lyrics.lrc" << QByteArray("[ti:Song]\n[00:05.123]Ms\n[0:10]Short\nplain\n[00:12]\n")
+        << kLyricsEntry
+        << QStringList{"[00:05.123]||||Ms", "[0:10]||||Short", "||||plain", "[00:12]||||"} << song;
+    QTest::newRow("lrc: words without a tag are untimed rows")
+        << "lyrics.lrc" << QByteArray("just words\r\n") << kLyricsEntry
+        << QStringList{"||||just words"} << QStringList{"", "", "", ""};
+    // The file's name decides, whatever entry the dialog remembered.
+    QTest::newRow(".lrc under the text entry")
+        << "lyrics.lrc" << lrc << kTextEntry << lrcRows << song;
+    QTest::newRow(".LRC in capitals") << "LYRICS.LRC" << lrc << kTextEntry << lrcRows << song;
+    QTest::newRow(".txt under the lyrics entry")
+        << "lyrics.txt" << lrc << kLyricsEntry << textRows << kept;
+    QTest::newRow(".Txt in mixed case") << "lyrics.Txt" << lrc << kLyricsEntry << textRows << kept;
+    QTest::newRow("no extension, text entry") << "lyrics" << lrc << kTextEntry << textRows << kept;
+    QTest::newRow("no extension, lyrics entry")
+        << "lyrics" << lrc << kLyricsEntry << lrcRows << song;
+    QTest::newRow("other extension, lyrics entry")
+        << "lyrics.lrc.bak" << lrc << kLyricsEntry << lrcRows << song;
 }
 
 void LyricsCommandsTest::openReadsByTheChosenFileType() {
+    QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(int, entry);
     QFETCH(QStringList, rows);
@@ -119,7 +145,7 @@ void LyricsCommandsTest::openReadsByTheChosenFileType() {
     WindowFixture w;
     fillDocument(*w.form);
     QTemporaryDir dir;
-    openLyrics(w, {writeFile(dir, "lyrics.txt", content)}, entry);
+    openLyrics(w, {writeFile(dir, name, content)}, entry);
     QCOMPARE(w.dialogs.errorBoxes, QStringList{});
     QCOMPARE(gridRows(*w.form), rows);
     QCOMPARE(::boxes(*w.form), boxes);
@@ -145,6 +171,8 @@ void LyricsCommandsTest::openFailuresChangeNothing_data() {
                               << "";
     QTest::newRow("unreadable") << "unreadable"
                                 << "File access denied.";
+    QTest::newRow("over 100 MB (4 GB, sparse)") << "huge"
+                                                << "文件太大（超过100 MB），不能打开!";
 }
 
 void LyricsCommandsTest::openFailuresChangeNothing() {
@@ -161,6 +189,10 @@ void LyricsCommandsTest::openFailuresChangeNothing() {
     if (kind == "unreadable") {
         path = writeFile(dir, "locked.lrc", "[00:01.00]x\r\n");
         ::chmod(path.toLocal8Bit().constData(), 0);
+    }
+    if (kind == "huge") {
+        path = writeFile(dir, "huge.txt", "[00:01.00]x\r\n");
+        QVERIFY(QFile::resize(path, qint64{4} * 1024 * 1024 * 1024));
     }
     for (int entry : {kTextEntry, kLyricsEntry}) {
         openLyrics(w, {path}, entry);
@@ -191,6 +223,52 @@ void LyricsCommandsTest::openKeepsLegacyChineseBytes() {
     QCOMPARE(readTestFile(saved),
              QByteArray(
                  "[ti:\xB8\xE8]\r\n[ar:]\r\n[al:]\r\n[offset:]\r\n[00:01.00]\xB8\xE8\xB4\xCA\r\n"));
+}
+
+void LyricsCommandsTest::openTextConvertsTheKeptBoxes_data() {
+    QTest::addColumn<QByteArray>("lrc");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("titleShown");
+    QTest::addColumn<QByteArray>("saved");
+
+    // 歌 and 你好 in both encodings; 0x80 is no character in either.
+    const QByteArray songUtf8("\xE6\xAD\x8C"), songGbk("\xB8\xE8");
+    const QByteArray helloUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"), helloGbk("\xC4\xE3\xBA\xC3");
+    const auto file = [](const QByteArray& title, const QByteArray& album, const QByteArray& line) {
+        return "[ti:" + title + "]\r\n[ar:Singer]\r\n[al:" + album + "]\r\n[offset:-5]\r\n" + line +
+               "\r\n";
+    };
+    QTest::newRow("UTF-8 boxes, GB18030 text")
+        << file(songUtf8, "A", "[00:01.00]x") << helloGbk << QStringLiteral("歌")
+        << file(songGbk, "A", helloGbk);
+    QTest::newRow("GB18030 boxes with a stray byte, UTF-8 text")
+        << file(songGbk, songGbk + "\x80", "[00:01.00]x") << helloUtf8 << QStringLiteral("歌")
+        << file(songUtf8, songUtf8 + "\x80", helloUtf8);
+    QTest::newRow("GB18030 boxes, plain ASCII text (a UTF-8 document)")
+        << file(songGbk, "A", "[00:01.00]x") << QByteArray("words") << QStringLiteral("歌")
+        << file(songUtf8, "A", "words");
+    QTest::newRow("same encoding: bytes untouched, stray byte included")
+        << file(songGbk, "\x80" + songGbk, "[00:01.00]x") << helloGbk << QStringLiteral("歌")
+        << file(songGbk, "\x80" + songGbk, helloGbk);
+}
+
+void LyricsCommandsTest::openTextConvertsTheKeptBoxes() {
+    QFETCH(QByteArray, lrc);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, titleShown);
+    QFETCH(QByteArray, saved);
+    WindowFixture w;
+    QTemporaryDir dir;
+    openLyrics(w, {writeFile(dir, "song.lrc", lrc)}, kLyricsEntry);
+    openLyrics(w, {writeFile(dir, "words.txt", text)}, kTextEntry);
+    QCOMPARE(w.dialogs.errorBoxes, QStringList{});
+    QCOMPARE(w.form->Edit2->text(), titleShown);
+    QCOMPARE(w.form->Edit3->text(), QStringLiteral("Singer"));
+
+    const QString target = dir.filePath("out.lrc");
+    w.dialogs.saveAnswers.push_back(target);
+    w.form->epEfTrBtn10->click();
+    QCOMPARE(readTestFile(target), saved);
 }
 
 void LyricsCommandsTest::saveWritesTheDocumentExactly() {

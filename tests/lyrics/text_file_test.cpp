@@ -14,6 +14,8 @@
 #include "lyrics/io_error.h"
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lrc_writer.h"
+#include "lyrics/lyrics_file.h"
+#include "lyrics/text_lyrics_reader.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -96,6 +98,32 @@ TEST_F(TextFileTest, ReadFailuresRaiseFamiliarTexts) {
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("missing/x.lrc")); }), "File not found");
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("folder")); }), "Is a directory");
     EXPECT_EQ(ioErrorOf([&] { readLrcFile(path("missing.lrc")); }), "File not found");
+}
+
+// A lyrics file over 100 MB is refused before anything is read: a 4 GB sparse file would
+// otherwise take seconds and gigabytes.
+TEST_F(TextFileTest, LyricsFileOverTheLimitIsRefusedAtOnce) {
+    const std::string huge = path("huge.txt");
+    putFile(huge, "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{4} * 1024 * 1024 * 1024), 0);
+    const std::string justOver = path("just_over.lrc");
+    putFile(justOver, "");
+    ASSERT_EQ(::truncate(justOver.c_str(), static_cast<off_t>(kMaxLyricsFileBytes) + 1), 0);
+    const std::string message = "文件太大（超过100 MB），不能打开!";
+    EXPECT_EQ(ioErrorOf([&] { readLyricsFile(huge); }), message);
+    EXPECT_EQ(ioErrorOf([&] { readLyricsFile(justOver); }), message);
+    EXPECT_EQ(ioErrorOf([&] { readLrcFile(huge); }), message);
+    EXPECT_EQ(ioErrorOf([&] { readTextLyricsFile(huge); }), message);
+}
+
+TEST_F(TextFileTest, SizeLimitIsInclusiveAndHoldsForGrowingFiles) {
+    putFile(path("limit"), std::string(1000, 'x'));
+    EXPECT_EQ(readFileBytes(path("limit"), 1000).size(), 1000u);
+    EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("limit"), 999); }),
+              "文件太大（超过999 字节），不能打开!");
+    // Reports size 0 and grows while it is read.
+    EXPECT_EQ(ioErrorOf([&] { readFileBytes("/proc/self/status", 16); }),
+              "文件太大（超过16 字节），不能打开!");
 }
 
 TEST_F(TextFileTest, PipesAndDevicesAreRefusedAtOnce) {

@@ -26,8 +26,10 @@ const TextCase kTextCases[] = {
     {"blank_lines_only", " \r\n\t\r\n\r\n", {}},
     {"empty_file", "", {}},
     {"cr_only_lines", "a\rb\r", {"a", "b"}},
-    {"lf_only_file_is_one_line", "a\nb\n", {"a\nb"}},
-    {"lf_before_cr_is_part_of_the_line", "a\n\r\nb", {"a", "b"}},
+    {"lf_only_lines", "a\nb\n", {"a", "b"}},
+    {"lf_cr_is_two_line_ends", "a\n\r\nb", {"a", "b"}},
+    {"mixed_line_ends", "a\r\nb\nc\rd\n\re\r\r\n\nf", {"a", "b", "c", "d", "e", "f"}},
+    {"lf_lines_with_blanks", " a \n\t\n b\t\n", {"a", "b"}},
     {"last_line_without_line_end", "a\r\nb", {"a", "b"}},
     {"eof_byte_ends_the_file",
      "a\r\nb\x1A"

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "preview_test_support.h"
 #include "timing/preview_loader.h"
+#include "timing/time_text.h"
 
 namespace {
 
@@ -73,6 +76,22 @@ const TickCase kTickCases[] = {
      crlfFile({"[offset:-2147483648]", "[00:00.00]Start"}),
      {{0, kKeeps}, {kMax - 299, kKeeps}, {kMax - 298, "Start"}}},
     {"NoLyricLines", crlfFile({"[ti:Song]"}), {{0, kKeeps}, {kMax, kKeeps}}},
+    // Downloaded files: tags of other widths show at their times, 300 ms early.
+    {"TagFormsShowAtTheirTimes",
+     crlfFile({"[00:05.123]Ms", "[0:10.00]OneDigit", "[00:15]NoFraction", "[00:16.5]Tenths",
+               "[00:18:50]Colon"}),
+     {{4823, kKeeps},
+      {4824, "Ms"},
+      {9700, kKeeps},
+      {9701, "OneDigit"},
+      {14701, "NoFraction"},
+      {16200, kKeeps},
+      {16201, "Tenths"},
+      {18201, "Colon"}}},
+    // Tags alone clear the banner at their time; a line without tags never shows.
+    {"TagsAloneShowAnEmptyBanner",
+     crlfFile({"[00:01.00]Sung", "Untimed words", "[00:03.00]", "[00:05.00]Again"}),
+     {{701, "Sung"}, {2701, ""}, {4000, kKeeps}, {4701, "Again"}, {kMax, kKeeps}}},
 };
 
 class PreviewTick : public testing::TestWithParam<TickCase> {};
@@ -87,6 +106,57 @@ TEST_P(PreviewTick, ShowsDueLinesInTheBanner) {
 
 INSTANTIATE_TEST_SUITE_P(Files, PreviewTick, testing::ValuesIn(kTickCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The tick as a plain scan of every slot of every line, as the banner has always behaved.
+std::optional<std::string> scanningTick(PreviewState& state, int32_t positionMs) {
+    const std::string* caption = nullptr;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(state.count); ++i) {
+        for (std::string& slot : state.lines[i].tagSlots) {
+            if (slot.empty()) continue;
+            if (std::stoll(slot) - positionMs - state.offset < 300) {
+                caption = &state.lines[i].text;
+                slot.clear();
+            }
+        }
+    }
+    if (caption == nullptr) return std::nullopt;
+    return *caption;
+}
+
+// Files of lines out of time order, shared times and several tags per line, played with pauses,
+// seeks forward and back: the banner shows at every tick what the plain scan shows.
+TEST(PreviewTickInTimeOrder, ShowsWhatAScanOfEveryLineShows) {
+    std::mt19937 random(17);
+    const auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes = "[offset:" + std::to_string(uniform(-1000, 1000)) + "]\r\n";
+        const int lines = uniform(0, 40);
+        for (int i = 0; i < lines; ++i) {
+            const int tags = uniform(1, 4);
+            for (int j = 0; j < tags; ++j) bytes += timeTagText(uniform(0, 40) * 500);
+            bytes += "line " + std::to_string(i) + "\r\n";
+        }
+        PreviewState ordered;
+        PreviewState scanned;
+        loadPreview(bytes, ordered);
+        loadPreview(bytes, scanned);
+        int32_t position = 0;
+        for (int tick = 0; tick < 120; ++tick) {
+            const int move = uniform(0, 9);
+            if (move == 0) position = std::max(0, position - uniform(0, 8000));  // seek back
+            if (move == 1) position += uniform(0, 8000);                         // seek forward
+            if (move >= 3) position += 100;                                      // playing
+            ASSERT_EQ(previewTick(ordered, position), scanningTick(scanned, position))
+                << "file " << file << " tick " << tick << " at " << position << "\n"
+                << bytes;
+        }
+        for (std::size_t i = 0; i < scanned.lines.size(); ++i) {
+            ASSERT_EQ(ordered.lines[i].tagSlots, scanned.lines[i].tagSlots);
+        }
+    }
+}
 
 TEST(PreviewTickAfterFailedLoad, ShowsTheLinesStoredBeforeTheError) {
     PreviewState state;

@@ -65,6 +65,7 @@ private slots:
     void evenDistribution();
     void evenDistributionRefusesWithoutSongOrLyrics();
     void previewShowsLinesAtTheirTime();
+    void previewPlaysDownloadedFilesAtTheirTime();
     void previewHidesWithoutSameNameFile();
     void previewConversionErrorLeavesPartialState();
 };
@@ -246,6 +247,26 @@ void TimingCommandsTest::previewShowsLinesAtTheirTime() {
     QVERIFY(!w.form->Timer2->isActive());
     QVERIFY(w.form->ToolBar4->isVisible());
     QCOMPARE(w.form->Label1->text(), QStringLiteral("kept"));
+}
+
+void TimingCommandsTest::previewPlaysDownloadedFilesAtTheirTime() {
+    WindowFixture w;
+    // LF line ends, a millisecond tag, an instrumental break, an untimed line, a short tag.
+    Song song("[ti:Song]\n[00:05.123]One\n[00:07]\nNot yet timed\n[0:09.5]Two\n");
+    play(w, song);
+    QCOMPARE(w.form->PreviewCount, 3);
+    struct Step {
+        int position;
+        const char* caption;
+    };
+    const Step steps[] = {{4823, ""}, {4824, "One"}, {6700, "One"},
+                          {6701, ""}, {9200, ""},    {9201, "Two"}};
+    for (const Step& step : steps) {
+        w.player.setPosition(step.position);
+        w.form->Timer2Timer();
+        QCOMPARE(w.form->Label1->text(), QString::fromUtf8(step.caption));
+    }
+    QVERIFY(w.dialogs.errorBoxes.isEmpty());
 }
 
 void TimingCommandsTest::previewHidesWithoutSameNameFile() {
