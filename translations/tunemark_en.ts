@@ -12,6 +12,13 @@
     </message>
 </context>
 <context>
+    <name>CoreMessage</name>
+    <message>
+        <source>文件太大（超过100 MB），不能打开!</source>
+        <translation>The file is too large (over 100 MB) to open!</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>歌词</source>
@@ -165,37 +172,6 @@
 <context>
     <name>TForm2</name>
     <message>
-        <source>一、使用说明
-
-1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可
-以从网络搜索获得，也可以用记事本手工录入。
-2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也
-不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事
-本中，将其转换为TXT格式。
-3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对
-应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播
-放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前
-时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，
-不会将当前时间添加至时间标签，这样可以修改有错误的时间
-标签。
-4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另
-存为对话框，在该对话框中，请直接单击“保存”按钮，该软
-件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位
-置与原MP3歌曲的位置一致。
-5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用
-LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
-否准确，如果是出现时间整体的偏移，可在“偏移”输入框中
-输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；
-输入负值，表示时间往前偏移。</source>
-        <translation>How to use Tunemark
-
-1. Get the plain lyrics: lyrics without time tags, found on the web or typed into any text editor.
-2. Make them a TXT file: if the lyrics are in another format than TXT or LRC, copy and paste them into a text editor and save them as a TXT file.
-3. Time the lyrics: open the song first, then its lyrics (a TXT or LRC file). Click "Play"; while the song plays, click the time tag in front of each line as it is sung, and the current time is stamped into it. Once the song has ended, clicking a time tag no longer stamps it, so that wrong tags can be corrected by typing.
-4. Save the LRC lyrics: click "Save" and, in the dialog that opens, simply click "Save": the lyrics take the song's file name and are saved in the song's folder.
-5. Use the LRC lyrics: click "Play" again and the banner shows each line at its time, so you can hear whether the timing is right. If all lines come too early or too late, enter an offset in milliseconds in the "Offset" box: a positive value moves the lines later, a negative one earlier.</translation>
-    </message>
-    <message>
         <source>Tunemark 帮助</source>
         <translation>Tunemark Help</translation>
     </message>
@@ -230,6 +206,41 @@ LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
     <message>
         <source>帮 助</source>
         <translation>Help</translation>
+    </message>
+    <message>
+        <source>一、使用说明
+
+1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可
+以从网络搜索获得，也可以用记事本手工录入。
+2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也
+不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事
+本中，将其转换为TXT格式。
+3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对
+应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播
+放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前
+时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，
+不会将当前时间添加至时间标签，这样可以修改有错误的时间
+标签。
+4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另
+存为对话框，在该对话框中，请直接单击“保存”按钮，该软
+件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位
+置与原MP3歌曲的位置一致。
+5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用
+LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
+否准确，如果是出现时间整体的偏移，可在“偏移”输入框中
+输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；
+输入负值，表示时间往前偏移。
+6. 歌词文件的编码：本软件可打开UTF-8、GB18030（GBK）
+和带字节顺序标记的UTF-16编码的歌词文件。UTF-16编码的
+文件打开后按UTF-8编码显示，保存时也以UTF-8编码写入。</source>
+        <translation>How to use Tunemark
+
+1. Get the plain lyrics: lyrics without time tags, found on the web or typed into any text editor.
+2. Make them a TXT file: if the lyrics are in another format than TXT or LRC, copy and paste them into a text editor and save them as a TXT file.
+3. Time the lyrics: open the song first, then its lyrics (a TXT or LRC file). Click "Play"; while the song plays, click the time tag in front of each line as it is sung, and the current time is stamped into it. Once the song has ended, clicking a time tag no longer stamps it, so that wrong tags can be corrected by typing.
+4. Save the LRC lyrics: click "Save" and, in the dialog that opens, simply click "Save": the lyrics take the song's file name and are saved in the song's folder.
+5. Use the LRC lyrics: click "Play" again and the banner shows each line at its time, so you can hear whether the timing is right. If all lines come too early or too late, enter an offset in milliseconds in the "Offset" box: a positive value moves the lines later, a negative one earlier.
+6. Encodings: Tunemark opens lyrics files in UTF-8, in GB18030 (GBK) and in UTF-16 with a byte-order mark. A UTF-16 file is shown as UTF-8 once opened, and saved as UTF-8.</translation>
     </message>
 </context>
 </TS>

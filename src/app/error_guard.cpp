@@ -1,5 +1,6 @@
 #include "app/error_guard.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QThread>
 #include <exception>
@@ -26,11 +27,18 @@ int currentLoopLevel() {
     return QThread::currentThread()->loopLevel();
 }
 
+// The core's own messages in the interface's language; the file system's English messages
+// ("File not found") stay as they are in both.
+[[maybe_unused]] const char* const kCoreMessages[] = {
+    QT_TRANSLATE_NOOP("CoreMessage", "文件太大（超过100 MB），不能打开!"),
+};
+
 void showErrorBox(AppDialogs& dialogs, const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& caught) {
-        dialogs.showErrorBox(QString::fromStdString(errorBoxText(caught.what())));
+        const QString text = QCoreApplication::translate("CoreMessage", caught.what());
+        dialogs.showErrorBox(QString::fromStdString(errorBoxText(text.toStdString())));
     }
 }
 
