@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int64_t kMaxPollAgeUs = 5000;
+constexpr int64_t kSettleUs = 300'000;     // after a transport event, where old and new audio meet
 constexpr float kSampleTolerance = 2e-4f;  // a few steps of 16 bits
 
 struct Click {
@@ -87,7 +88,7 @@ private:
     // must be there, readable and exactly spaced; anything else is a dropout.
     void checkWhole(HeardTimeResult& result) const {
         for (const Stretch& stretch : playingStretches()) {
-            const int64_t from = stretch.fromUs + 300'000;
+            const int64_t from = stretch.fromUs + kSettleUs;
             std::vector<const Click*> inside;
             for (const Click& click : clicks_) {
                 if (click.heardUs >= from && click.heardUs < stretch.toUs) inside.push_back(&click);
@@ -100,8 +101,10 @@ private:
             }
             for (std::size_t i = 1; i < inside.size(); ++i) {
                 if (!spacedExactly(*inside[i - 1], *inside[i])) {
-                    result.skipReason = "dropouts in the recording: click " +
-                                        std::to_string(inside[i]->number) + " out of step";
+                    result.skipReason =
+                        "dropouts in the recording: click " + std::to_string(inside[i]->number) +
+                        " heard " + std::to_string(inside[i]->onset - inside[i - 1]->onset) +
+                        " samples after click " + std::to_string(inside[i - 1]->number);
                     return;
                 }
             }
@@ -134,7 +137,10 @@ private:
                 // The position moves on with the clock between polls.
                 const double position =
                     before.positionMs + static_cast<double>(click.heardUs - before.timeUs) / 1000;
-                result.errorsMs.push_back(position - songMs(click.number));
+                const double error = position - songMs(click.number);
+                result.errorsMs.push_back(error);
+                if (click.heardUs >= stretch.fromUs + kSettleUs)
+                    result.steadyErrorsMs.push_back(error);
             }
         }
         if (starvedPolls * 10 > counted) {

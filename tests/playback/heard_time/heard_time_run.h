@@ -20,6 +20,9 @@ struct HeardTimeResult {
     std::string output;            // which output played: "pulse" or "sdl"
     std::string skipReason;        // set when the machine was too loaded to measure
     std::vector<double> errorsMs;  // position minus the song time heard, one per click
+    // The same for the clicks heard in steady play: 300 ms and more after a start, seek or
+    // resume, so that the old audio after a seek is left out.
+    std::vector<double> steadyErrorsMs;
     // Only where the sink plays the file's own rate, so that samples can be matched:
     std::vector<double> oldAudioMs;      // per seek: old audio heard after the seek was made
     std::optional<double> heardTwiceMs;  // across the pause

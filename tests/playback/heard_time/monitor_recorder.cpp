@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -53,7 +54,14 @@ MonitorRecorder::MonitorRecorder(int rate) {
         const auto flags =
             static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                            PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
-        if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0) {
+        // libpulse lets PULSE_LATENCY_MSEC override every stream's buffer when it connects; it
+        // is meant for the player under measurement, not for the reference.
+        const char* latency = std::getenv("PULSE_LATENCY_MSEC");
+        const std::string playerLatency = latency ? latency : "";
+        ::unsetenv("PULSE_LATENCY_MSEC");
+        const int connected = pa_stream_connect_record(stream_, nullptr, &attributes, flags);
+        if (latency) ::setenv("PULSE_LATENCY_MSEC", playerLatency.c_str(), 1);
+        if (connected < 0) {
             throwPulseError(context_, "cannot record the monitor");
         }
         while (pa_stream_get_state(stream_) != PA_STREAM_READY) {
