@@ -10,9 +10,10 @@
 
 namespace {
 
-// What the server buffers ahead. Accuracy does not depend on it (the server reports what is
-// still to be heard); a seek flushes it. Enough that a busy machine does not starve the stream.
-constexpr pa_usec_t kTargetLatencyUsec = 100 * PA_USEC_PER_MSEC;
+// What the server buffers ahead, its own latency included. Accuracy does not depend on it (the
+// server reports what is still to be heard) and a seek flushes it; 100 ms still starved the
+// stream now and then on a loaded two-core machine.
+constexpr pa_usec_t kTargetLatencyUsec = 150 * PA_USEC_PER_MSEC;
 // A server that accepts the connection but never answers must not hang the first Play.
 constexpr pa_usec_t kConnectTimeoutUsec = 3 * PA_USEC_PER_SEC;
 

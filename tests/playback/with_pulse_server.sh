@@ -65,10 +65,10 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 
 # An idle null sink renders far ahead (up to seconds) and a new stream waits behind that. A
-# recorder of its monitor at a 5 ms latency keeps it close to the clock, as a real device is;
+# recorder of its monitor at a 3 ms latency keeps it close to the clock, as a real device is;
 # wait until what it rendered while idle has passed. (PULSE_LATENCY_MSEC, if given, is for the
 # command's player, not for this recorder.)
-env -u PULSE_LATENCY_MSEC parec --latency-msec=5 --device=measure.monitor >/dev/null 2>&1 &
+env -u PULSE_LATENCY_MSEC parec --latency-msec=3 --device=measure.monitor >/dev/null 2>&1 &
 keeper_pid=$!
 trap 'kill "$keeper_pid" 2>/dev/null || true; wait "$keeper_pid" 2>/dev/null || true; stop_server' EXIT
 for _ in $(seq 50); do
