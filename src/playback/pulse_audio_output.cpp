@@ -4,6 +4,7 @@
 #include <pulse/rtclock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "playback/audio_player.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr pa_usec_t kTargetLatencyUsec = 150 * PA_USEC_PER_MSEC;
 // A server that accepts the connection but never answers must not hang the first Play.
 constexpr pa_usec_t kConnectTimeoutUsec = 3 * PA_USEC_PER_SEC;
+
+int64_t steadyNowNs() noexcept {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void dropOperation(pa_operation* operation) {
     if (operation) pa_operation_unref(operation);
@@ -99,6 +106,7 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
     }
     pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWritable, this);
+    pa_stream_set_underflow_callback(stream_, &PulseAudioOutput::onUnderflow, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
     attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec));
@@ -138,6 +146,7 @@ void PulseAudioOutput::close() noexcept {
     pa_threaded_mainloop_lock(mainloop_);
     if (stream_) {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
@@ -165,6 +174,14 @@ void PulseAudioOutput::onStreamState(pa_stream*, void* self) noexcept {
 
 void PulseAudioOutput::onWritable(pa_stream*, std::size_t bytes, void* self) noexcept {
     static_cast<PulseAudioOutput*>(self)->write(bytes);
+}
+
+void PulseAudioOutput::onUnderflow(pa_stream*, void* self) noexcept {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    // Mid-song (a starved stream) the server's timing stays right: it waits for more audio.
+    if (!output->endTriggered_ || output->ranDryAtEnd_) return;
+    output->ranDryAtEnd_ = true;
+    output->ranDryAtNs_ = steadyNowNs();
 }
 
 // Fills what the server asks for straight into its own buffers (pa_stream_begin_write), so
@@ -218,6 +235,7 @@ void PulseAudioOutput::restartAt(int64_t frame) {
     handedEnd_ = frame;
     handedSinceRestart_ = false;
     endTriggered_ = false;
+    ranDryAtEnd_ = false;
     lastAnswer_ = frame;
     write(pa_stream_writable_size(stream_));
 }
@@ -242,10 +260,14 @@ int64_t PulseAudioOutput::heardFrame() {
     int negative = 0;
     // No answer right after a flush, until the server has told the new write index.
     if (pa_stream_get_latency(stream_, &latencyUsec, &negative) < 0) return lastAnswer_;
-    const int64_t pendingFrames =
+    int64_t pendingFrames =
         negative ? 0
                  : static_cast<int64_t>(latencyUsec * static_cast<pa_usec_t>(sampleRate_) /
                                         PA_USEC_PER_SEC);
+    if (ranDryAtEnd_) {
+        const int64_t dryNs = steadyNowNs() - ranDryAtNs_;
+        pendingFrames = std::max<int64_t>(0, pendingFrames - dryNs * sampleRate_ / 1'000'000'000);
+    }
     const int64_t estimate = std::min(handedEnd_, handedEnd_ - pendingFrames);
     lastAnswer_ = std::max({estimate, restartFrame_, lastAnswer_});
     return lastAnswer_;

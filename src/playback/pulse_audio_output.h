@@ -35,6 +35,7 @@ private:
     static void onContextState(pa_context* context, void* self) noexcept;
     static void onStreamState(pa_stream* stream, void* self) noexcept;
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self) noexcept;
+    static void onUnderflow(pa_stream* stream, void* self) noexcept;
 
     void connect(int sampleRate, int channels);
     void waitUntilReady(bool (*ready)(PulseAudioOutput&), const char* what);
@@ -57,5 +58,9 @@ private:
     int64_t handedEnd_ = 0;  // the song frame after the last one written to the stream
     bool handedSinceRestart_ = false;
     bool endTriggered_ = false;
+    // The stream ran dry after the last audio was handed: from then on the sink's own latency
+    // is not counted down by the server's timing any more, so the clock does it.
+    bool ranDryAtEnd_ = false;
+    int64_t ranDryAtNs_ = 0;
     int64_t lastAnswer_ = 0;
 };
