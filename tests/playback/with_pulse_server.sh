@@ -2,7 +2,8 @@
 # Runs a command against a private, headless PulseAudio server with one null sink, and stops the
 # server again (by its process id) however the command ends. Nothing of the user's own sound
 # setup is read or touched: the server and the command get their own runtime, config and home
-# folders. Exits with the command's status; 77 (a skip for ctest) when no server can be started.
+# folders. Exits with the command's status; 77 (a skip for ctest) when PulseAudio is not
+# installed, 1 when its server does not start.
 #
 # Usage: with_pulse_server.sh [--rate HZ] -- COMMAND [ARGS...]
 set -euo pipefail
@@ -17,8 +18,8 @@ while (($#)); do
 done
 (($#)) || { echo "usage: $0 [--rate HZ] -- COMMAND [ARGS...]" >&2; exit 2; }
 
-if ! command -v pulseaudio >/dev/null; then
-    echo "SKIP: pulseaudio is not installed (scripts/install-deps.sh test installs it)"
+if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
+    echo "SKIP: pulseaudio and pulseaudio-utils are not installed (scripts/install-deps.sh test)"
     exit 77
 fi
 
@@ -39,6 +40,7 @@ chmod 700 "$dir/runtime"
 export XDG_RUNTIME_DIR="$dir/runtime" PULSE_RUNTIME_PATH="$dir/runtime/pulse"
 export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config"
 export PULSE_SERVER="unix:$dir/runtime/native" TUNEMARK_PULSE_SINK_RATE=$rate
+export LC_ALL=C  # pactl's output is read below
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 # -n: no default script, only the two modules below. Running as root (as CI does) is allowed in
