@@ -1,4 +1,5 @@
-// Plays a file for a while on SDL's dummy driver (unless SDL_AUDIODRIVER says otherwise),
+// Plays a file for a while on SDL's dummy driver (unless TUNEMARK_AUDIO_OUTPUT or
+// SDL_AUDIODRIVER say otherwise),
 // polls the position every 50 ms as the window's clock does, and prints the steps' statistics.
 //
 // Usage: audio_position_bench FILE [SECONDS]
@@ -20,11 +21,13 @@ int main(int argc, char** argv) {
     }
     const double seconds = argc == 3 ? std::atof(argv[2]) : 10.0;
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("TUNEMARK_AUDIO_OUTPUT", "sdl", 0);
     using Clock = std::chrono::steady_clock;
     try {
         RealAudioPlayer player;
         player.load(argv[1]);
         player.start();
+        const std::string outputName = player.outputName();
         const auto started = Clock::now();
         std::vector<double> wallMs;
         std::vector<int32_t> positions;
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
         const double rate =
             (positions.back() - positions.front()) / (wallMs.back() - wallMs.front());
 
-        std::printf("driver          %s\n", std::getenv("SDL_AUDIODRIVER"));
+        std::printf("output          %s (SDL driver %s)\n", outputName.c_str(),
+                    std::getenv("SDL_AUDIODRIVER"));
         std::printf("polls           %zu over %.1f s, every 50 ms\n", positions.size(), seconds);
         std::printf("step            mean %.2f ms, deviation %.2f ms, min %.0f, max %.0f ms\n",
                     mean, deviation, *std::min_element(steps.begin(), steps.end()),

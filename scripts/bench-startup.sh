@@ -19,7 +19,7 @@ then
     exit 1
 fi
 
-export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TUNEMARK_AUDIO_OUTPUT=sdl
 programs=(bare_window_bench startup_bench)
 
 run_once() {

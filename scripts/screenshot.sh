@@ -27,7 +27,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+export DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy TUNEMARK_AUDIO_OUTPUT=sdl
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
 # Waits until a window with this exact title is mapped and prints its id.

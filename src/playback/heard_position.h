@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-// Works out which frame of the clip is being heard from what the audio callback handed to the
-// device: the end of the last handed block, plus the time since that callback, minus the output
-// latency. The result never goes backwards, never passes what was handed, and reads the restart
-// frame exactly until audio from there is heard. Times are nanoseconds of a steady clock.
-// Not thread-safe: the player calls it under the audio device's lock.
+// Works out which frame of the clip is being heard from what the audio callback handed to an
+// SDL device, which cannot tell when a sample is heard: the end of the last handed block, plus
+// the time since that callback, minus the output latency. The result never goes backwards, never
+// passes what was handed, and reads the restart frame exactly until audio from there is heard.
+// Times are nanoseconds of a steady clock. Not thread-safe: the SDL output calls it under its
+// device's lock.
 class HeardPosition {
 public:
     HeardPosition() = default;

@@ -1,24 +1,16 @@
 #include "playback/real_audio_player.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 #include "playback/audio_decoder.h"
-#include "playback/sdl_audio_output.h"
 
 namespace {
-
-int64_t steadyNowNs() noexcept {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Holds the device's lock when a device is open; without one there is no callback to exclude.
 class DeviceLock {
 public:
-    explicit DeviceLock(SdlAudioOutput* device) : device_(device) {
+    explicit DeviceLock(AudioOutput* device) : device_(device) {
         if (device_) device_->lock();
     }
     ~DeviceLock() {
@@ -28,7 +20,7 @@ public:
     DeviceLock& operator=(const DeviceLock&) = delete;
 
 private:
-    SdlAudioOutput* device_;
+    AudioOutput* device_;
 };
 
 }  // namespace
@@ -68,13 +60,16 @@ void RealAudioPlayer::start() {
         if (ended) seek(0);
         return;
     }
-    auto device = std::make_unique<SdlAudioOutput>(decoder_->sampleRate(), decoder_->channels(),
-                                                   &RealAudioPlayer::fillCallback, this);
-    // The device starts silent: no callback runs before resume().
-    heard_ = HeardPosition(decoder_->sampleRate(), device->bufferFrames());
-    heard_.restartAt(stoppedAt_);
-    mode_ = Mode::Playing;
-    device_ = std::move(device);
+    auto device = outputChooser_.open(decoder_->sampleRate(), decoder_->channels(),
+                                      &RealAudioPlayer::fillCallback, this);
+    // The device starts silent, and its callback gives nothing while the mode is not Playing.
+    {
+        DeviceLock lock(device.get());
+        device_ = std::move(device);
+        fillWhilePaused_ = false;
+        mode_ = Mode::Playing;
+        device_->restartAt(stoppedAt_);
+    }
     device_->resume();
 }
 
@@ -92,16 +87,20 @@ void RealAudioPlayer::pauseToggle() {
     if (!device_) return;  // nothing is playing, so there is nothing to pause
     DeviceLock lock(device_.get());
     if (mode_ == Mode::Playing) {
-        // The callback plays silence from now on. The decoder goes back to what is heard, so
-        // the audio still in the device's buffer is played again on resume, not skipped.
-        pausedAt_ = std::min(heard_.heardFrame(steadyNowNs()), nextFrame_);
+        pausedAt_ = std::min(device_->heardFrame(), nextFrame_);
         mode_ = Mode::Paused;
-        decoder_->seek(pausedAt_);
-        nextFrame_ = pausedAt_;
-        decoderFinished_ = false;
+        fillWhilePaused_ = device_->pause();
+        if (!fillWhilePaused_) {
+            // The callback plays silence from now on. The decoder goes back to what is heard,
+            // so the audio still in the device's buffer is played again on resume, not skipped.
+            decoder_->seek(pausedAt_);
+            nextFrame_ = pausedAt_;
+            decoderFinished_ = false;
+        }
     } else if (mode_ == Mode::Paused) {
-        heard_.restartAt(pausedAt_);
+        if (!fillWhilePaused_) device_->restartAt(pausedAt_);
         mode_ = Mode::Playing;
+        device_->unpause();
     }
 }
 
@@ -120,7 +119,7 @@ int32_t RealAudioPlayer::position() {
     // At the end the clip's length, also if the decoder stopped short of it, so a clock that
     // waits for the end sees it.
     if (endedLocked()) return lengthMs_;
-    return std::min(msForFrame(heard_.heardFrame(steadyNowNs())), lengthMs_);
+    return std::min(msForFrame(device_->heardFrame()), lengthMs_);
 }
 
 int32_t RealAudioPlayer::playState() {
@@ -157,29 +156,27 @@ void RealAudioPlayer::seek(int32_t ms) {
             break;
         case Mode::Paused:
             pausedAt_ = frame;
+            // An output that keeps its audio across the pause drops it now; the other one
+            // restarts from pausedAt_ on resume.
+            if (fillWhilePaused_) device_->restartAt(frame);
             break;
         case Mode::Playing:
-            heard_.restartAt(frame);
+            device_->restartAt(frame);
             break;
     }
 }
 
-void RealAudioPlayer::fillCallback(void* self, float* out, std::size_t frames) noexcept {
-    static_cast<RealAudioPlayer*>(self)->fill(out, frames);
+std::size_t RealAudioPlayer::fillCallback(void* self, float* out, std::size_t frames) noexcept {
+    return static_cast<RealAudioPlayer*>(self)->fill(out, frames);
 }
 
-void RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
-    std::size_t decoded = 0;
-    if (mode_ == Mode::Playing && !decoderFinished_) {
-        decoded = decoder_->read(out, frames);
-        if (decoded < frames) decoderFinished_ = true;
-        if (decoded > 0) {
-            nextFrame_ += static_cast<int64_t>(decoded);
-            heard_.handed(nextFrame_, steadyNowNs());
-        }
-    }
-    const std::size_t channels = static_cast<std::size_t>(decoder_->channels());
-    std::fill(out + decoded * channels, out + frames * channels, 0.0f);
+std::size_t RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
+    const bool playing = mode_ == Mode::Playing || (mode_ == Mode::Paused && fillWhilePaused_);
+    if (!playing || decoderFinished_) return 0;
+    const std::size_t decoded = decoder_->read(out, frames);
+    if (decoded < frames) decoderFinished_ = true;
+    nextFrame_ += static_cast<int64_t>(decoded);
+    return decoded;
 }
 
 void RealAudioPlayer::closeDevice() {
@@ -189,7 +186,7 @@ void RealAudioPlayer::closeDevice() {
 
 // Everything was decoded and its last frame has been heard.
 bool RealAudioPlayer::endedLocked() {
-    return decoderFinished_ && heard_.heardFrame(steadyNowNs()) >= nextFrame_;
+    return decoderFinished_ && device_->heardFrame() >= nextFrame_;
 }
 
 int64_t RealAudioPlayer::frameForMs(int32_t ms) const {

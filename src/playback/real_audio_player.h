@@ -5,16 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "playback/audio_output.h"
 #include "playback/audio_player.h"
-#include "playback/heard_position.h"
 
 class AudioDecoder;
-class SdlAudioOutput;
 
-// The player the application uses: decodes in the output device's callback and reports the
-// position that is heard. Constructing it needs no device; start opens one at the file's rate
-// and stop closes it again. Call it from one thread (the GUI's); every operation that touches
-// what the callback uses holds the device's lock.
+// The player the application uses: decodes in the output's callback and reports the position
+// that is heard. Constructing it needs no device; start opens an output at the file's rate (the
+// sound server, or SDL where none answers) and stop closes it again. Call it from one thread
+// (the GUI's); every operation that touches what the callback uses holds the output's lock.
 class RealAudioPlayer final : public AudioPlayer {
 public:
     RealAudioPlayer();
@@ -31,11 +30,14 @@ public:
     int32_t length() override;
     void seek(int32_t ms) override;
 
+    // Which output plays: "pulse" or "sdl"; empty while none is open.
+    const char* outputName() const { return device_ ? device_->name() : ""; }
+
 private:
     enum class Mode { NoClip, Stopped, Playing, Paused };
 
-    static void fillCallback(void* self, float* out, std::size_t frames) noexcept;
-    void fill(float* out, std::size_t frames) noexcept;
+    static std::size_t fillCallback(void* self, float* out, std::size_t frames) noexcept;
+    std::size_t fill(float* out, std::size_t frames) noexcept;
 
     void closeDevice();
     bool endedLocked();
@@ -44,13 +46,14 @@ private:
 
     // Declared before the device, so the device (and its callback) ends first.
     std::unique_ptr<AudioDecoder> decoder_;
-    std::unique_ptr<SdlAudioOutput> device_;
+    AudioOutputChooser outputChooser_;
+    std::unique_ptr<AudioOutput> device_;
 
     // Shared with the callback; changed only under the device's lock while a device is open.
     Mode mode_ = Mode::NoClip;
     int64_t nextFrame_ = 0;         // the frame the decoder gives next
     bool decoderFinished_ = false;  // the decoder gave its last frame
-    HeardPosition heard_;
+    bool fillWhilePaused_ = false;  // the output keeps what it holds across a pause
 
     int64_t stoppedAt_ = 0;  // where start begins
     int64_t pausedAt_ = 0;   // the frame heard when paused, where playback resumes

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "playback/audio_player.h"
@@ -16,6 +18,12 @@ Uint16 callbackFrames(int sampleRate) {
     return 4096;
 }
 
+int64_t steadyNowNs() noexcept {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(int sampleRate, int channels, Callback callback, void* userData)
@@ -23,6 +31,7 @@ SdlAudioOutput::SdlAudioOutput(int sampleRate, int channels, Callback callback, 
     // SDL must leave the application's signals alone, and the sound server should show a name.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tunemark");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Tunemark");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw AudioError(std::string("No audio device: ") + SDL_GetError());
     }
@@ -41,7 +50,8 @@ SdlAudioOutput::SdlAudioOutput(int sampleRate, int channels, Callback callback, 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw AudioError("No audio device: " + reason);
     }
-    bufferFrames_ = obtained.samples;
+    // One callback's worth is in the device's hands at a time.
+    heard_ = HeardPosition(sampleRate, obtained.samples);
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
@@ -61,9 +71,26 @@ void SdlAudioOutput::unlock() {
     SDL_UnlockAudioDevice(device_);
 }
 
+void SdlAudioOutput::restartAt(int64_t frame) {
+    // What SDL already holds cannot be taken back; the estimate waits until audio from `frame`
+    // is handed.
+    heard_.restartAt(frame);
+    handedEnd_ = frame;
+}
+
+int64_t SdlAudioOutput::heardFrame() {
+    return heard_.heardFrame(steadyNowNs());
+}
+
 void SdlAudioOutput::fill(void* self, unsigned char* stream, int bytes) noexcept {
     auto* output = static_cast<SdlAudioOutput*>(self);
-    const std::size_t frames = static_cast<std::size_t>(bytes) /
-                               (sizeof(float) * static_cast<std::size_t>(output->channels_));
-    output->callback_(output->userData_, reinterpret_cast<float*>(stream), frames);
+    const auto channels = static_cast<std::size_t>(output->channels_);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * channels);
+    auto* out = reinterpret_cast<float*>(stream);
+    const std::size_t filled = output->callback_(output->userData_, out, frames);
+    std::fill(out + filled * channels, out + frames * channels, 0.0f);
+    if (filled > 0) {
+        output->handedEnd_ += static_cast<int64_t>(filled);
+        output->heard_.handed(output->handedEnd_, steadyNowNs());
+    }
 }

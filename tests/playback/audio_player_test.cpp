@@ -87,7 +87,11 @@ TEST_F(PlayingPlayer, pause_freezes_the_position_and_resume_goes_on_without_a_ju
 
     player.pauseToggle();
     const auto resumed = Clock::now();
-    EXPECT_EQ(player.position(), pausedAt);
+    // Goes on from where it froze: the sound server plays on at once (its audio is buffered),
+    // so allow the time since resuming and the millisecond it may have crossed.
+    const int32_t resumedAt = player.position();
+    EXPECT_GE(resumedAt, pausedAt);
+    EXPECT_LE(resumedAt - pausedAt, msBetween(resumed, Clock::now()) + 1);
     EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
     const auto polls = pollPositions(player, 1000ms);
     expectNeverBackwards(polls);
