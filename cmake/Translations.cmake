@@ -4,6 +4,7 @@ find_program(TUNEMARK_LRELEASE NAMES lrelease lrelease-qt6 HINTS /usr/lib/qt6/bi
 
 function(tunemark_add_translations target)
     set(qm_files)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/i18n)
     foreach(ts ${ARGN})
         get_filename_component(name ${ts} NAME_WE)
         set(qm ${CMAKE_CURRENT_BINARY_DIR}/i18n/${name}.qm)
