@@ -175,6 +175,25 @@ TEST(Seek, out_of_range_is_clamped_to_the_clip) {
     }
 }
 
+// The audio fuzz target's seeds, the inputs it once hung on among them: each loads, and a seek
+// anywhere leaves exactly the rest of the clip to decode.
+TEST(Seek, on_every_fuzz_seed_leaves_the_rest_of_the_clip) {
+    const std::filesystem::path seeds = TUNEMARK_AUDIO_SEEDS_DIR;
+    ASSERT_TRUE(std::filesystem::is_directory(seeds)) << seeds;
+    for (const auto& seed : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(seed.path().filename().string());
+        auto decoder = openAudioDecoder(seed.path().string());
+        const int64_t length = decoder->lengthFrames();
+        ASSERT_GT(length, 0);
+        for (const int64_t frame : {length / 2, length, int64_t{0}, length - 1, length / 3}) {
+            decoder->seek(frame);
+            EXPECT_EQ(static_cast<int64_t>(decodeFrames(*decoder).size()) / decoder->channels(),
+                      length - frame)
+                << "after a seek to " << frame << " of " << length;
+        }
+    }
+}
+
 // The MP3 encoder aligned its output with the source (the LAME header says how), so after a
 // seek to 60 s the decoded noise lines up with the source's noise at 60 s to the sample.
 TEST(Seek, to_60_seconds_gives_the_source_at_60_seconds) {
