@@ -12,7 +12,7 @@ runtime_pkgs=(
 test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  lame sox libsox-fmt-base mpg123
+  lame sox libsox-fmt-base mpg123 opus-tools
   pulseaudio pulseaudio-utils
   xvfb xauth imagemagick xdotool
   desktop-file-utils appstream

@@ -20,11 +20,20 @@ public:
     // audio callback: it must not throw, and allocates nothing itself.
     virtual std::size_t read(float* out, std::size_t frames) noexcept = 0;
 
-    // Moves to exactly `frame` (0 .. lengthFrames()); throws AudioError on failure.
+    // Moves to exactly `frame`, clamped to 0 .. lengthFrames(); throws AudioError on failure.
     virtual void seek(int64_t frame) = 0;
 };
 
+// Sample rates a decoder accepts; others are refused as unsupported. Below the floor a device's
+// buffer lasts minutes (closing it waits that long); the ceiling is the highest rate sound
+// servers take, and keeps the player's frame arithmetic far inside 64 bits.
+inline constexpr int kMinSampleRate = 1000;
+inline constexpr int kMaxSampleRate = 768000;
+
+// Throws the AudioError for a rate outside kMinSampleRate .. kMaxSampleRate.
+void checkSampleRate(long sampleRate, const std::string& path);
+
 // Opens the file at `path` (UTF-8) with the decoder its content calls for. Throws AudioError
 // with a message for the user: file not found, access denied, a folder, empty, not a supported
-// audio file.
+// audio file, an unsupported sample rate.
 std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path);

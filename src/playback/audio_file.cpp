@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "playback/audio_decoder.h"
@@ -47,6 +48,13 @@ AudioFormat probeFormat(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+void checkSampleRate(long sampleRate, const std::string& path) {
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) {
+        throw AudioError("Unsupported sample rate (" + std::to_string(sampleRate) +
+                         " Hz): " + path);
+    }
+}
 
 std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path) {
     if (path.empty()) throw AudioError("File not found: (no file name)");

@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
         }
         length_ = mpg123_length(handle());
         if (length_ <= 0) throw AudioError("Not a supported audio file: " + path);
+        checkSampleRate(rate_, path);
     }
 
     int sampleRate() const override { return static_cast<int>(rate_); }
@@ -53,7 +55,8 @@ public:
     }
 
     void seek(int64_t frame) override {
-        if (mpg123_seek(handle(), static_cast<off_t>(frame), SEEK_SET) < 0) {
+        const auto clamped = static_cast<off_t>(std::clamp<int64_t>(frame, 0, length_));
+        if (mpg123_seek(handle(), clamped, SEEK_SET) < 0) {
             throw AudioError("Cannot seek in the MP3 file: " +
                              std::string(mpg123_strerror(handle())));
         }

@@ -198,6 +198,9 @@ int64_t RealAudioPlayer::frameForMs(int32_t ms) const {
 
 int32_t RealAudioPlayer::msForFrame(int64_t frame) const {
     if (!decoder_) return 0;
-    const int64_t ms = frame * 1000 / decoder_->sampleRate();
+    // Whole seconds and the rest apart, so no frame count overflows on the way.
+    const int64_t rate = decoder_->sampleRate();
+    const int64_t ms = std::min<int64_t>(frame / rate, std::numeric_limits<int32_t>::max()) * 1000 +
+                       frame % rate * 1000 / rate;
     return static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
 }

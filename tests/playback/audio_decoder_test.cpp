@@ -38,6 +38,8 @@ const LengthCase kLengthCases[] = {
     {"pcm.wav", 2750, 44100, 2},
     {"lossless.flac", 3250, 44100, 2},
     {"vorbis.ogg", 3750, 44100, 2},
+    {"opus.opus", 4500, 48000, 2},
+    {"free_format_400k.mp3", 4250, 44100, 2},  // no bit rate in the frame headers
 };
 
 void PrintTo(const LengthCase& c, std::ostream* out) {
@@ -100,6 +102,8 @@ TEST(FileFormat, is_found_from_the_content_not_the_name) {
         {"cbr_128k.mp3", "really an mp3.wav", 3000},
         {"lossless.flac", "no extension", 3250},
         {"vorbis.ogg", "really vorbis.flac", 3750},
+        {"opus.opus", "really opus.mp3", 4500},
+        {"free_format_400k.mp3", "really free format.ogg", 4250},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -111,28 +115,82 @@ TEST(FileFormat, is_found_from_the_content_not_the_name) {
     }
 }
 
-// A download that broke off: what is there plays, as long as the scan found it to be.
+// A download that broke off: what is there plays, as long as decoding it to the end gives. An
+// Ogg stream cut short has no last page to tell its length, so the decoder counts it.
 TEST(FileLength, of_a_file_cut_short_is_what_it_still_has) {
-    const char* sources[] = {"cbr_128k.mp3", "vbr_xing.mp3", "vbr_no_header.mp3"};
+    const char* sources[] = {"cbr_128k.mp3", "vbr_xing.mp3", "vbr_no_header.mp3", "vorbis.ogg",
+                             "opus.opus"};
     TempDir dir;
     for (const char* source : sources) {
         SCOPED_TRACE(source);
         auto bytes = readBytes(fixturePath(source));
         bytes.resize(bytes.size() * 6 / 10);
-        writeBytes(dir.path("cut.mp3"), bytes);
+        writeBytes(dir.path("cut"), bytes);
 
         RealAudioPlayer player;
         player.load(fixturePath(source));
         const int32_t fullLength = player.length();
-        player.load(dir.path("cut.mp3"));
+        player.load(dir.path("cut"));
         EXPECT_GT(player.length(), fullLength / 4);
         EXPECT_LT(player.length(), fullLength * 9 / 10);
 
-        auto decoder = openAudioDecoder(dir.path("cut.mp3"));
+        auto decoder = openAudioDecoder(dir.path("cut"));
         const int64_t announced = decoder->lengthFrames();
         EXPECT_EQ(static_cast<int64_t>(decodeFrames(*decoder).size()) / decoder->channels(),
                   announced);
         EXPECT_EQ(announced * 1000 / decoder->sampleRate(), player.length());
+    }
+}
+
+// Seeks past either end land on it, in every decoder; a cut stream is not searched beyond what
+// it has.
+TEST(Seek, out_of_range_is_clamped_to_the_clip) {
+    const char* sources[] = {"cbr_128k.mp3", "pcm.wav", "vorbis.ogg", "opus.opus"};
+    TempDir dir;
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        auto bytes = readBytes(fixturePath(source));
+        bytes.resize(bytes.size() * 6 / 10);
+        writeBytes(dir.path("cut"), bytes);
+        auto decoder = openAudioDecoder(dir.path("cut"));
+        const int64_t length = decoder->lengthFrames();
+        const auto lastFrames = [&] {
+            decoder->seek(length - 10);
+            return decodeFrames(*decoder);
+        }();
+        ASSERT_EQ(lastFrames.size(), 10u * static_cast<std::size_t>(decoder->channels()));
+
+        for (const int64_t beyond : {length, length + 1, length * 2, INT64_MAX / 2, INT64_MAX}) {
+            decoder->seek(beyond);
+            EXPECT_TRUE(decodeFrames(*decoder).empty()) << "after a seek to " << beyond;
+        }
+        const auto firstFrames = [&] {
+            decoder->seek(0);
+            return decodeFrames(*decoder, 10);
+        }();
+        for (const int64_t before : {int64_t{-1}, INT64_MIN}) {
+            decoder->seek(before);
+            EXPECT_EQ(decodeFrames(*decoder, 10), firstFrames) << "after a seek to " << before;
+        }
+    }
+}
+
+// The audio fuzz target's seeds, the inputs it once hung on among them: each loads, and a seek
+// anywhere leaves exactly the rest of the clip to decode.
+TEST(Seek, on_every_fuzz_seed_leaves_the_rest_of_the_clip) {
+    const std::filesystem::path seeds = TUNEMARK_AUDIO_SEEDS_DIR;
+    ASSERT_TRUE(std::filesystem::is_directory(seeds)) << seeds;
+    for (const auto& seed : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(seed.path().filename().string());
+        auto decoder = openAudioDecoder(seed.path().string());
+        const int64_t length = decoder->lengthFrames();
+        ASSERT_GT(length, 0);
+        for (const int64_t frame : {length / 2, length, int64_t{0}, length - 1, length / 3}) {
+            decoder->seek(frame);
+            EXPECT_EQ(static_cast<int64_t>(decodeFrames(*decoder).size()) / decoder->channels(),
+                      length - frame)
+                << "after a seek to " << frame << " of " << length;
+        }
     }
 }
 
@@ -184,6 +242,17 @@ std::vector<unsigned char> textBytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// pcm.wav (16-bit stereo) with another sample rate in its header.
+std::vector<unsigned char> pcmWavAtRate(uint32_t rate) {
+    auto bytes = readBytes(fixturePath("pcm.wav"));
+    const uint32_t byteRate = rate * 4;
+    for (int i = 0; i < 4; ++i) {
+        bytes[24 + i] = static_cast<unsigned char>(rate >> (8 * i));
+        bytes[28 + i] = static_cast<unsigned char>(byteRate >> (8 * i));
+    }
+    return bytes;
+}
+
 const BadFile kBadFiles[] = {
     {"missing path", [](const TempDir& dir) { return dir.path("not there.mp3"); },
      "File not found: "},
@@ -221,6 +290,15 @@ const BadFile kBadFiles[] = {
     {"text named like a headerless sound format",
      [](const TempDir& dir) { return writeFile(dir, "notes.vox", textBytes("just some notes\n")); },
      "Not a supported audio file: "},
+    // At 1 Hz the output device's buffer lasts over an hour, and closing it waits that long.
+    {"WAV at 1 Hz", [](const TempDir& dir) { return writeFile(dir, "1 Hz.wav", pcmWavAtRate(1)); },
+     "Unsupported sample rate (1 Hz): "},
+    {"WAV at 999 Hz",
+     [](const TempDir& dir) { return writeFile(dir, "999 Hz.wav", pcmWavAtRate(999)); },
+     "Unsupported sample rate (999 Hz): "},
+    {"WAV at 768001 Hz",
+     [](const TempDir& dir) { return writeFile(dir, "768001 Hz.wav", pcmWavAtRate(768001)); },
+     "Unsupported sample rate (768001 Hz): "},
     {"folder",
      [](const TempDir& dir) {
          std::filesystem::create_directory(dir.path("album.mp3"));
@@ -270,5 +348,17 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileLoad, testing::ValuesIn(kBadFiles),
                          [](const testing::TestParamInfo<BadFile>& param) {
                              return testNameFrom(param.param.what);
                          });
+
+TEST(SampleRate, from_1000_to_768000_hz_is_played) {
+    TempDir dir;
+    for (const uint32_t rate : {1000u, 768000u}) {
+        SCOPED_TRACE(rate);
+        writeBytes(dir.path("rate.wav"), pcmWavAtRate(rate));
+        RealAudioPlayer player;
+        player.load(dir.path("rate.wav"));
+        // 2.75 s at 44.1 kHz are 121275 frames.
+        EXPECT_EQ(player.length(), static_cast<int32_t>(121275 * 1000 / rate));
+    }
+}
 
 }  // namespace

@@ -234,6 +234,34 @@ TEST(AudioPlayerWithoutClip, answers_zero_and_refuses_to_start) {
     EXPECT_EQ(sdlAudioThreadCount(), 0);
 }
 
+// An Ogg stream cut short has no last page to tell its length: it must still play, and end at
+// the length shown.
+TEST(CutOggFile, plays_and_ends_at_its_length) {
+    TempDir dir;
+    for (const char* source : {"vorbis.ogg", "opus.opus"}) {
+        SCOPED_TRACE(source);
+        auto bytes = readBytes(fixturePath(source));
+        bytes.resize(bytes.size() * 6 / 10);
+        writeBytes(dir.path("cut"), bytes);
+
+        RealAudioPlayer player;
+        player.load(dir.path("cut"));
+        ASSERT_GT(player.length(), 1000);
+        player.start();
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+        EXPECT_GT(player.position(), 0);
+
+        player.seek(player.length() - 200);
+        const auto started = Clock::now();
+        while (player.playState() != AudioPlayer::kPlayStateEnded && Clock::now() - started < 5s) {
+            std::this_thread::sleep_for(kPollInterval);
+        }
+        EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateEnded);
+        EXPECT_EQ(player.position(), player.length());
+    }
+}
+
 // SDL's disk driver writes what the device would play to a file, as fast as
 // SDL_DISKAUDIODELAY lets it.
 class DiskOutput : public testing::Test {
@@ -275,7 +303,8 @@ std::vector<float> withoutLeadingSilence(const std::vector<float>& samples) {
 }
 
 TEST_F(DiskOutput, what_is_heard_is_what_the_decoder_gives) {
-    const char* files[] = {"cbr_128k.mp3", "mpeg2_22k_mono.mp3", "lossless.flac"};
+    const char* files[] = {"cbr_128k.mp3", "mpeg2_22k_mono.mp3", "free_format_400k.mp3",
+                           "lossless.flac", "opus.opus"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         auto decoder = openAudioDecoder(fixturePath(name));
