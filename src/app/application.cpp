@@ -59,8 +59,9 @@ int runTunemark(const StartupParts& parts) {
     form1->show();
     // After the window shows, so that a file's error box appears over it.
     if (!parts.files.isEmpty()) {
-        QTimer::singleShot(0, form1.get(),
-                           [form = form1.get(), files = parts.files] { form->openGivenFiles(files); });
+        QTimer::singleShot(0, form1.get(), [form = form1.get(), files = parts.files] {
+            form->openGivenFiles(files);
+        });
     }
     const int code = QApplication::exec();
     settings->setValue(setting::kWindowGeometry, form1->saveGeometry());

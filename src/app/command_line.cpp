@@ -11,8 +11,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QCoreApplication::translate("CommandLine",
-                                    "要打开的歌曲（MP3、WAV、FLAC、Ogg）或歌词文件（.lrc、.txt）。"),
+        QCoreApplication::translate(
+            "CommandLine", "要打开的歌曲（MP3、WAV、FLAC、Ogg）或歌词文件（.lrc、.txt）。"),
         QStringLiteral("[FILE...]"));
 
     CommandLine result;

@@ -39,9 +39,9 @@ void TForm1::openGivenFiles(const QStringList& paths) {
     if (!given.lyrics.empty()) {
         // The name decides how the file is read, whatever the dialog's file-type entry is.
         const QString lyrics = QString::fromStdString(given.lyrics);
-        const int entry =
-            lyrics.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? kTextFilterEntry
-                                                                         : kLyricsFilterEntry;
+        const int entry = lyrics.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
+                              ? kTextFilterEntry
+                              : kLyricsFilterEntry;
         runGuarded(dialogs_, [&] { openLyricsFile(lyrics, entry); });
     }
     for (const std::string& error : given.errors) {

@@ -17,33 +17,33 @@
 namespace {
 
 // One translatable text; its lines are broken where the help page breaks them.
-const char* const kHelpText = QT_TRANSLATE_NOOP(
-    "TForm2",
-    "一、使用说明\n"
-    "\n"
-    "1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可\n"
-    "以从网络搜索获得，也可以用记事本手工录入。\n"
-    "2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也\n"
-    "不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事\n"
-    "本中，将其转换为TXT格式。\n"
-    "3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对\n"
-    "应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播\n"
-    "放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前\n"
-    "时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，\n"
-    "不会将当前时间添加至时间标签，这样可以修改有错误的时间\n"
-    "标签。\n"
-    "4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另\n"
-    "存为对话框，在该对话框中，请直接单击“保存”按钮，该软\n"
-    "件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位\n"
-    "置与原MP3歌曲的位置一致。\n"
-    "5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用\n"
-    "LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是\n"
-    "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中\n"
-    "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；\n"
-    "输入负值，表示时间往前偏移。\n"
-    "6. 歌词文件的编码：本软件可打开UTF-8、GB18030（GBK）\n"
-    "和带字节顺序标记的UTF-16编码的歌词文件。UTF-16编码的\n"
-    "文件打开后按UTF-8编码显示，保存时也以UTF-8编码写入。");
+const char* const kHelpText =
+    QT_TRANSLATE_NOOP("TForm2",
+                      "一、使用说明\n"
+                      "\n"
+                      "1. 获取普通歌词：普通歌词指的是没有时间标签的歌词，可\n"
+                      "以从网络搜索获得，也可以用记事本手工录入。\n"
+                      "2. 转换为TXT格式：如果所得到的歌词格式不是TXT格式，也\n"
+                      "不是LRC格式，则可以用复制粘贴的方法，将歌词复制到记事\n"
+                      "本中，将其转换为TXT格式。\n"
+                      "3. 编辑LRC歌词：运行本软件，首先打开MP3文件，再打开对\n"
+                      "应的歌词文件（TXT或LRC格式）。单击“播放”按钮，开始播\n"
+                      "放歌曲，播放歌曲时，在相应的时间标签上单击，即可将当前\n"
+                      "时间添加至时间标签。歌曲播放完毕后，此时单击时间标签，\n"
+                      "不会将当前时间添加至时间标签，这样可以修改有错误的时间\n"
+                      "标签。\n"
+                      "4. 保存LRC歌词：保存歌词时，单击“保存”按钮，会弹出另\n"
+                      "存为对话框，在该对话框中，请直接单击“保存”按钮，该软\n"
+                      "件自动以MP3歌曲的文件名作为歌词的文件名，并且保存的位\n"
+                      "置与原MP3歌曲的位置一致。\n"
+                      "5. 使用LRC歌词：重新单击“播放”按钮，该软件会自动调用\n"
+                      "LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是\n"
+                      "否准确，如果是出现时间整体的偏移，可在“偏移”输入框中\n"
+                      "输入偏移量（单位为毫秒），输入正值，表示时间往后偏移；\n"
+                      "输入负值，表示时间往前偏移。\n"
+                      "6. 歌词文件的编码：本软件可打开UTF-8、GB18030（GBK）\n"
+                      "和带字节顺序标记的UTF-16编码的歌词文件。UTF-16编码的\n"
+                      "文件打开后按UTF-8编码显示，保存时也以UTF-8编码写入。");
 
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {
@@ -133,20 +133,19 @@ void TForm2::createContactPage() {
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     GroupBox3->setGeometry(3, 8, 340, 185);
     const QFont plain = font();
-    Label9 =
-        placeLabel(GroupBox3, QStringLiteral("Label9"),
-                   tr("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
-    Label14 = placeLabel(GroupBox3, QStringLiteral("Label14"),
-                         tr("邮政编码：") + maker::kPostcode, {8, 48, 112, 14}, plain);
-    Label15 = placeLabel(GroupBox3, QStringLiteral("Label15"), tr("电子邮件："),
-                         {8, 80, 70, 14}, plain);
+    Label9 = placeLabel(GroupBox3, QStringLiteral("Label9"),
+                        tr("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
+    Label14 = placeLabel(GroupBox3, QStringLiteral("Label14"), tr("邮政编码：") + maker::kPostcode,
+                         {8, 48, 112, 14}, plain);
+    Label15 =
+        placeLabel(GroupBox3, QStringLiteral("Label15"), tr("电子邮件："), {8, 80, 70, 14}, plain);
     auto* mailLink = new LinkLabel(maker::kEmails.join(QLatin1Char(';')), plain, GroupBox3);
     connect(mailLink, &LinkLabel::activated, this, [this] { runLink(&TForm2::Label16Click); });
     Label16 = mailLink;
     Label16->setObjectName(QStringLiteral("Label16"));
     Label16->setGeometry(79, 80, 252, 14);
-    Label17 = placeLabel(GroupBox3, QStringLiteral("Label17"), tr("软件主页："),
-                         {8, 112, 70, 14}, plain);
+    Label17 =
+        placeLabel(GroupBox3, QStringLiteral("Label17"), tr("软件主页："), {8, 112, 70, 14}, plain);
     auto* homeLink = new LinkLabel(maker::kHomePage, plain, GroupBox3);
     connect(homeLink, &LinkLabel::activated, this, [this] { runLink(&TForm2::Label18Click); });
     Label18 = homeLink;

@@ -141,8 +141,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     StatusBar1->setSizeGripEnabled(true);
     auto* statusText = new QLabel;
     statusText->setTextFormat(Qt::PlainText);
-    statusText->setText(
-        tr("提示：播放歌曲时，单击歌词前的时间标签，可将当前时间添加至时间标签。"));
+    statusText->setText(tr("提示：播放歌曲时，单击歌词前的时间标签，可将当前时间添加至时间标签。"));
     statusText->setObjectName(QStringLiteral("StatusBar1Panel"));
     StatusBar1->addWidget(statusText, 1);
     setStatusBar(StatusBar1);
@@ -163,31 +162,23 @@ TForm1::~TForm1() = default;
 void TForm1::createSongBar() {
     ToolBar1 = createBar(QStringLiteral("ToolBar1"), 28, layoutFont(kSongTi, 14), this);
     const QSize button(30, 22);
-    epLabel1 =
-        createSectionLabel(QStringLiteral("epLabel1"), tr(" MP3设置  "), {65, 22});
+    epLabel1 = createSectionLabel(QStringLiteral("epLabel1"), tr(" MP3设置  "), {65, 22});
     ComboBox1 = new SongListBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setFixedSize(176, 22);
     ComboBox1->setFont(layoutFont(kSongTi, 12));
     ComboBox1->setAccessibleName(tr("歌曲列表"));
     ComboBox1->lineEdit()->setAccessibleName(tr("歌曲列表"));
-    epEfTrBtn1 = createButton(QStringLiteral("epEfTrBtn1"), Glyph::OpenFolder,
-                              tr("打开"), button);
+    epEfTrBtn1 = createButton(QStringLiteral("epEfTrBtn1"), Glyph::OpenFolder, tr("打开"), button);
     SpeedButton1 = createSpacer(8, 22);
-    epEfTrBtn2 =
-        createButton(QStringLiteral("epEfTrBtn2"), Glyph::Play, tr("播放"), button);
-    epEfTrBtn3 =
-        createButton(QStringLiteral("epEfTrBtn3"), Glyph::Stop, tr("停止"), button);
-    epEfTrBtn4 =
-        createButton(QStringLiteral("epEfTrBtn4"), Glyph::Pause, tr("暂停"), button);
-    epEfTrBtn6 = createButton(QStringLiteral("epEfTrBtn6"), Glyph::PreviousSong,
-                              tr("上一曲"), button);
-    epEfTrBtn5 =
-        createButton(QStringLiteral("epEfTrBtn5"), Glyph::Back, tr("退后5秒"), button);
-    epEfTrBtn7 = createButton(QStringLiteral("epEfTrBtn7"), Glyph::Forward,
-                              tr("前进5秒"), button);
-    epEfTrBtn8 = createButton(QStringLiteral("epEfTrBtn8"), Glyph::NextSong,
-                              tr("下一曲"), button);
+    epEfTrBtn2 = createButton(QStringLiteral("epEfTrBtn2"), Glyph::Play, tr("播放"), button);
+    epEfTrBtn3 = createButton(QStringLiteral("epEfTrBtn3"), Glyph::Stop, tr("停止"), button);
+    epEfTrBtn4 = createButton(QStringLiteral("epEfTrBtn4"), Glyph::Pause, tr("暂停"), button);
+    epEfTrBtn6 =
+        createButton(QStringLiteral("epEfTrBtn6"), Glyph::PreviousSong, tr("上一曲"), button);
+    epEfTrBtn5 = createButton(QStringLiteral("epEfTrBtn5"), Glyph::Back, tr("退后5秒"), button);
+    epEfTrBtn7 = createButton(QStringLiteral("epEfTrBtn7"), Glyph::Forward, tr("前进5秒"), button);
+    epEfTrBtn8 = createButton(QStringLiteral("epEfTrBtn8"), Glyph::NextSong, tr("下一曲"), button);
     SpeedButton2 = createSpacer(16, 22);
     epBMPSlider1 = new PositionSlider;
     epBMPSlider1->setObjectName(QStringLiteral("epBMPSlider1"));
@@ -223,48 +214,43 @@ void TForm1::createBannerBar() {
 void TForm1::createLyricsBar() {
     ToolBar2 = createBar(QStringLiteral("ToolBar2"), 26, layoutFont(kSongTi, 12), this);
     const QSize button(30, 20);
-    epLabel2 =
-        createSectionLabel(QStringLiteral("epLabel2"), tr("歌词设置 "), {65, 20});
-    epShadowLabel1 = createPlainLabel(QStringLiteral("epShadowLabel1"), tr("当前时间"),
-                                      {56, 20}, Qt::AlignLeft);
+    epLabel2 = createSectionLabel(QStringLiteral("epLabel2"), tr("歌词设置 "), {65, 20});
+    epShadowLabel1 =
+        createPlainLabel(QStringLiteral("epShadowLabel1"), tr("当前时间"), {56, 20}, Qt::AlignLeft);
     Edit1 = createBox(QStringLiteral("Edit1"), {120, 20}, epShadowLabel1);
     SpeedButton3 = createSpacer(38, 20);
-    epEfTrBtn9 = createButton(QStringLiteral("epEfTrBtn9"), Glyph::OpenFolder,
-                              tr("打开"), button);
-    epEfTrBtn10 =
-        createButton(QStringLiteral("epEfTrBtn10"), Glyph::Save, tr("保存"), button);
-    epEfTrBtn11 = createButton(QStringLiteral("epEfTrBtn11"), Glyph::InsertLine,
-                               tr("后插一行"), button);
-    epEfTrBtn12 = createButton(QStringLiteral("epEfTrBtn12"), Glyph::DeleteLine,
-                               tr("删除当前行"), button);
+    epEfTrBtn9 = createButton(QStringLiteral("epEfTrBtn9"), Glyph::OpenFolder, tr("打开"), button);
+    epEfTrBtn10 = createButton(QStringLiteral("epEfTrBtn10"), Glyph::Save, tr("保存"), button);
+    epEfTrBtn11 =
+        createButton(QStringLiteral("epEfTrBtn11"), Glyph::InsertLine, tr("后插一行"), button);
+    epEfTrBtn12 =
+        createButton(QStringLiteral("epEfTrBtn12"), Glyph::DeleteLine, tr("删除当前行"), button);
     SpeedButton4 = createSpacer(30, 20);
-    epEfTrBtn13 =
-        createButton(QStringLiteral("epEfTrBtn13"), Glyph::Help, tr("帮助"), button);
-    epEfTrBtn14 =
-        createButton(QStringLiteral("epEfTrBtn14"), Glyph::Exit, tr("退出"), button);
+    epEfTrBtn13 = createButton(QStringLiteral("epEfTrBtn13"), Glyph::Help, tr("帮助"), button);
+    epEfTrBtn14 = createButton(QStringLiteral("epEfTrBtn14"), Glyph::Exit, tr("退出"), button);
     addToBar(ToolBar2, {epLabel2, epShadowLabel1, Edit1, SpeedButton3, epEfTrBtn9, epEfTrBtn10,
                         epEfTrBtn11, epEfTrBtn12, SpeedButton4, epEfTrBtn13, epEfTrBtn14});
 }
 
 void TForm1::createInfoBar() {
     ToolBar3 = createBar(QStringLiteral("ToolBar3"), 27, layoutFont(kSongTi, 12), this);
-    epShadowLabel2 = createPlainLabel(QStringLiteral("epShadowLabel2"), tr("歌曲名称"),
-                                      {57, 20}, Qt::AlignRight);
+    epShadowLabel2 = createPlainLabel(QStringLiteral("epShadowLabel2"), tr("歌曲名称"), {57, 20},
+                                      Qt::AlignRight);
     Edit2 = createBox(QStringLiteral("Edit2"), {121, 20}, epShadowLabel2);
-    epShadowLabel3 = createPlainLabel(QStringLiteral("epShadowLabel3"), tr("演唱者"),
-                                      {48, 20}, Qt::AlignRight);
+    epShadowLabel3 =
+        createPlainLabel(QStringLiteral("epShadowLabel3"), tr("演唱者"), {48, 20}, Qt::AlignRight);
     Edit3 = createBox(QStringLiteral("Edit3"), {121, 20}, epShadowLabel3);
-    epShadowLabel4 = createPlainLabel(QStringLiteral("epShadowLabel4"), tr("专辑名称"),
-                                      {62, 20}, Qt::AlignRight);
+    epShadowLabel4 = createPlainLabel(QStringLiteral("epShadowLabel4"), tr("专辑名称"), {62, 20},
+                                      Qt::AlignRight);
     Edit4 = createBox(QStringLiteral("Edit4"), {121, 20}, epShadowLabel4);
-    epShadowLabel5 = createPlainLabel(QStringLiteral("epShadowLabel5"), tr("偏移"),
-                                      {37, 20}, Qt::AlignRight);
+    epShadowLabel5 =
+        createPlainLabel(QStringLiteral("epShadowLabel5"), tr("偏移"), {37, 20}, Qt::AlignRight);
     Edit5 = createBox(QStringLiteral("Edit5"), {45, 20}, epShadowLabel5);
-    epShadowLabel6 = createPlainLabel(QStringLiteral("epShadowLabel6"), tr("毫秒"),
-                                      {53, 20}, Qt::AlignLeft);
-    epEfTrBtn15 = createButton(
-        QStringLiteral("epEfTrBtn15"), Glyph::None,
-        tr("把歌曲总时间均匀分配到各时间标签，如未分配，请再单击一次"), {96, 20});
+    epShadowLabel6 =
+        createPlainLabel(QStringLiteral("epShadowLabel6"), tr("毫秒"), {53, 20}, Qt::AlignLeft);
+    epEfTrBtn15 =
+        createButton(QStringLiteral("epEfTrBtn15"), Glyph::None,
+                     tr("把歌曲总时间均匀分配到各时间标签，如未分配，请再单击一次"), {96, 20});
     epEfTrBtn15->setText(tr("均匀分配时间"));
     epEfTrBtn15->setAccessibleName(epEfTrBtn15->text());
     epEfTrBtn15->setAccessibleDescription(epEfTrBtn15->toolTip());

@@ -10,12 +10,11 @@ bool prefersEnglish(const QLocale& locale) {
 
 QTranslator* installTranslations(const QLocale& locale) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    const bool loaded =
-        prefersEnglish(locale)
-            ? translator->load(QStringLiteral(":/i18n/tunemark_en.qm"))
-            : translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                               QStringLiteral("_"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const bool loaded = prefersEnglish(locale)
+                            ? translator->load(QStringLiteral(":/i18n/tunemark_en.qm"))
+                            : translator->load(QLocale(QLocale::Chinese, QLocale::China),
+                                               QStringLiteral("qtbase"), QStringLiteral("_"),
+                                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Without Qt's translation package the dialogs simply stay in Qt's English.
     if (!loaded) {
         delete translator;

@@ -48,13 +48,12 @@ void GivenFilesTest::parsesTheCommandLine_data() {
     QTest::addColumn<QString>("outputHas");
     using A = CommandLine::Action;
     QTest::newRow("no argument") << QStringList{"tunemark"} << A::Run << QStringList{} << "";
-    QTest::newRow("files in order")
-        << QStringList{"tunemark", "b.mp3", "a.lrc", "c.ogg"} << A::Run
-        << QStringList{"b.mp3", "a.lrc", "c.ogg"} << "";
+    QTest::newRow("files in order") << QStringList{"tunemark", "b.mp3", "a.lrc", "c.ogg"} << A::Run
+                                    << QStringList{"b.mp3", "a.lrc", "c.ogg"} << "";
     QTest::newRow("a file named like an option after --")
         << QStringList{"tunemark", "--", "--help"} << A::Run << QStringList{"--help"} << "";
-    QTest::newRow("--help") << QStringList{"tunemark", "--help"} << A::PrintAndExit
-                            << QStringList{} << "--version";
+    QTest::newRow("--help") << QStringList{"tunemark", "--help"} << A::PrintAndExit << QStringList{}
+                            << "--version";
     QTest::newRow("-h") << QStringList{"tunemark", "-h"} << A::PrintAndExit << QStringList{}
                         << "[FILE...]";
     QTest::newRow("--version") << QStringList{"tunemark", "--version"} << A::PrintAndExit

@@ -20,8 +20,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/translations.h"
 #include "app/qt_dialogs.h"
+#include "app/translations.h"
 #include "support/modal_answer.h"
 
 namespace {
