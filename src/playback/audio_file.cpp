@@ -44,14 +44,19 @@ std::vector<unsigned char> readAt(int fd, off_t offset, std::size_t size, const 
     return bytes;
 }
 
-AudioFormat probeFormat(int fd, const std::string& path) {
+struct Probe {
+    AudioFormat format;
+    off_t afterTags;  // where the audio starts, after any ID3v2 tags
+};
+
+Probe probeFormat(int fd, const std::string& path) {
     off_t offset = 0;
     for (int tag = 0; tag < kMaxTags; ++tag) {
         const std::size_t size = id3v2TagSize(readAt(fd, offset, 10, path));
         if (size == 0) break;
         offset += static_cast<off_t>(size);
     }
-    return detectAudioFormat(readAt(fd, offset, kFormatProbeBytes, path));
+    return {detectAudioFormat(readAt(fd, offset, kFormatProbeBytes, path)), offset};
 }
 
 }  // namespace
@@ -74,14 +79,15 @@ std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path) {
     if (!S_ISREG(status.st_mode)) throw AudioError("Not an audio file: " + path);
     if (status.st_size == 0) throw AudioError("The file is empty: " + path);
 
-    switch (probeFormat(file.get(), path)) {
+    const Probe probe = probeFormat(file.get(), path);
+    switch (probe.format) {
         case AudioFormat::Mpeg:
             return openMpg123Decoder(std::move(file), path);
         case AudioFormat::Wav:
         case AudioFormat::Aiff:
         case AudioFormat::Flac:
         case AudioFormat::Ogg:
-            return openSndfileDecoder(std::move(file), path);
+            return openSndfileDecoder(std::move(file), probe.afterTags, path);
         case AudioFormat::Unknown:
             break;
     }
