@@ -41,7 +41,7 @@ std::vector<unsigned char> readAt(int fd, off_t offset, std::size_t size, const 
     return bytes;
 }
 
-AudioFormat probeFormat(int fd, const std::string& path) {
+AudioProbe probeFormat(int fd, const std::string& path) {
     return probeAudioFormat([&](int64_t offset, std::size_t size) {
         return readAt(fd, static_cast<off_t>(offset), size, path);
     });
@@ -67,14 +67,15 @@ std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path) {
     if (!S_ISREG(status.st_mode)) throw AudioError("Not an audio file: " + path);
     if (status.st_size == 0) throw AudioError("The file is empty: " + path);
 
-    switch (probeFormat(file.get(), path)) {
+    const AudioProbe probe = probeFormat(file.get(), path);
+    switch (probe.format) {
         case AudioFormat::Mpeg:
             return openMpg123Decoder(std::move(file), path);
         case AudioFormat::Wav:
         case AudioFormat::Aiff:
         case AudioFormat::Flac:
         case AudioFormat::Ogg:
-            return openSndfileDecoder(std::move(file), path);
+            return openSndfileDecoder(std::move(file), static_cast<off_t>(probe.audioStart), path);
         case AudioFormat::Unknown:
             break;
     }

@@ -122,7 +122,7 @@ AudioFormat detectAudioFormat(std::span<const unsigned char> afterTags) {
     return AudioFormat::Unknown;
 }
 
-AudioFormat probeAudioFormat(const ReadFileAt& readAt) {
+AudioProbe probeAudioFormat(const ReadFileAt& readAt) {
     // ID3v2 tags in a row that we skip before giving up; real files have one, rarely two.
     constexpr int kMaxTags = 8;
     int64_t offset = 0;
@@ -131,5 +131,5 @@ AudioFormat probeAudioFormat(const ReadFileAt& readAt) {
         if (size == 0) break;
         offset += static_cast<int64_t>(size);
     }
-    return detectAudioFormat(readAt(offset, kFormatProbeBytes));
+    return {detectAudioFormat(readAt(offset, kFormatProbeBytes)), offset};
 }

@@ -34,6 +34,11 @@ AudioFormat detectAudioFormat(std::span<const unsigned char> afterTags);
 // Reads up to `size` bytes at `offset` of a file, fewer at its end; throws on a read error.
 using ReadFileAt = std::function<std::vector<unsigned char>(int64_t offset, std::size_t size)>;
 
+struct AudioProbe {
+    AudioFormat format;
+    int64_t audioStart;  // where the audio starts, after any ID3v2 tags
+};
+
 // The format of a whole file: the ID3v2 tags at its start are skipped, then the bytes that
 // follow them are looked at.
-AudioFormat probeAudioFormat(const ReadFileAt& readAt);
+AudioProbe probeAudioFormat(const ReadFileAt& readAt);

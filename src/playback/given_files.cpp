@@ -36,15 +36,15 @@ std::string songProblem(const std::string& path) {
     int readError = 0;
     if (regular) {
         format = probeAudioFormat([&](int64_t offset, std::size_t size) {
-            std::vector<unsigned char> bytes(size);
-            ssize_t got;
-            do {
-                got = ::pread(fd, bytes.data(), size, static_cast<off_t>(offset));
-            } while (got < 0 && errno == EINTR);
-            if (got < 0) readError = errno;
-            bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
-            return bytes;
-        });
+                     std::vector<unsigned char> bytes(size);
+                     ssize_t got;
+                     do {
+                         got = ::pread(fd, bytes.data(), size, static_cast<off_t>(offset));
+                     } while (got < 0 && errno == EINTR);
+                     if (got < 0) readError = errno;
+                     bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+                     return bytes;
+                 }).format;
     }
     ::close(fd);
     if (readError != 0) return ioErrorMessage(readError) + ": " + path;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
 #include "playback/audio_decoder.h"
 #include "playback/unique_fd.h"
 
-// WAV, AIFF, FLAC and Ogg (Vorbis, Opus) through libsndfile. Throws AudioError when the content
-// is not one of those; `path` is only for the message.
-std::unique_ptr<AudioDecoder> openSndfileDecoder(UniqueFd file, const std::string& path);
+// WAV, AIFF, FLAC and Ogg (Vorbis, Opus) through libsndfile, the container starting at byte
+// `start` of the file (after any ID3v2 tags). Throws AudioError when the content is not one of
+// those; `path` is only for the message.
+std::unique_ptr<AudioDecoder> openSndfileDecoder(UniqueFd file, off_t start,
+                                                 const std::string& path);

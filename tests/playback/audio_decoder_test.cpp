@@ -115,6 +115,28 @@ TEST(FileFormat, is_found_from_the_content_not_the_name) {
     }
 }
 
+// Some taggers put an ID3v2 tag in front of any file; the container behind it still decides.
+TEST(FileFormat, is_found_behind_an_id3v2_tag) {
+    const std::vector<unsigned char> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
+    const struct {
+        const char* source;
+        int32_t lengthMs;
+    } cases[] = {{"lossless.flac", 3250}, {"pcm.wav", 2750}, {"vorbis.ogg", 3750}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto bytes = tag;
+        const auto song = readBytes(fixturePath(c.source));
+        bytes.insert(bytes.end(), song.begin(), song.end());
+        writeBytes(dir.path("tagged"), bytes);
+        RealAudioPlayer player;
+        testing::internal::CaptureStderr();
+        player.load(dir.path("tagged"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(player.length(), c.lengthMs);
+    }
+}
+
 // A download that broke off: what is there plays, as long as decoding it to the end gives. An
 // Ogg stream cut short has no last page to tell its length, so the decoder counts it.
 TEST(FileLength, of_a_file_cut_short_is_what_it_still_has) {
@@ -289,6 +311,18 @@ const BadFile kBadFiles[] = {
     // sndfile takes headerless formats by their extension; the content decides here.
     {"text named like a headerless sound format",
      [](const TempDir& dir) { return writeFile(dir, "notes.vox", textBytes("just some notes\n")); },
+     "Not a supported audio file: "},
+    // Found by the fuzz target: libsndfile took the tag for the start of an MP3 and had its own
+    // mpg123 handle write warnings to the terminal.
+    {"ID3v2 tag with a footer in front of a broken FLAC",
+     [](const TempDir& dir) {
+         return writeFile(
+             dir, "tagged.flac",
+             {0x49, 0x44, 0x33, 0x03, 0x20, 0xb7, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xf7,
+              0x54, 0x4d, 0x7a, 0x20, 0x32, 0x39, 0x66, 0x4c, 0x61, 0x43, 0x49, 0x40, 0x33, 0x03,
+              0x20, 0xb7, 0xff, 0xff, 0xff, 0xff, 0xff, 0x40, 0xff, 0xf4, 0x54, 0x4d, 0x45, 0x20,
+              0x36, 0x38, 0x49, 0x44, 0x33, 0x71, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00});
+     },
      "Not a supported audio file: "},
     // At 1 Hz the output device's buffer lasts over an hour, and closing it waits that long.
     {"WAV at 1 Hz", [](const TempDir& dir) { return writeFile(dir, "1 Hz.wav", pcmWavAtRate(1)); },
