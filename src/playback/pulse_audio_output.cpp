@@ -95,11 +95,11 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
         },
         "the sound server does not answer");
 
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = static_cast<uint32_t>(sampleRate);
-    spec.channels = static_cast<uint8_t>(channels);
-    stream_ = pa_stream_new(context_, "Tunemark", &spec, nullptr);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+    sampleFormat.rate = static_cast<uint32_t>(sampleRate);
+    sampleFormat.channels = static_cast<uint8_t>(channels);
+    stream_ = pa_stream_new(context_, "Tunemark", &sampleFormat, nullptr);
     if (!stream_) {
         throw AudioError(std::string("No audio device: ") +
                          pa_strerror(pa_context_errno(context_)));
@@ -109,7 +109,7 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
     pa_stream_set_underflow_callback(stream_, &PulseAudioOutput::onUnderflow, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &spec));
+    attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &sampleFormat));
     attributes.prebuf = static_cast<uint32_t>(-1);
     attributes.minreq = static_cast<uint32_t>(-1);
     attributes.fragsize = static_cast<uint32_t>(-1);

@@ -39,8 +39,8 @@ MonitorRecorder::MonitorRecorder(int rate) {
             }
             pa_threaded_mainloop_wait(mainloop_);
         }
-        pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate), 1};
-        stream_ = pa_stream_new(context_, "monitor", &spec, nullptr);
+        pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate), 1};
+        stream_ = pa_stream_new(context_, "monitor", &sampleFormat, nullptr);
         pa_stream_set_state_callback(
             stream_,
             [](pa_stream*, void* loop) {
@@ -50,7 +50,7 @@ MonitorRecorder::MonitorRecorder(int rate) {
         pa_stream_set_read_callback(stream_, &MonitorRecorder::onRead, this);
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<uint32_t>(-1);
-        attributes.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(5000, &spec));
+        attributes.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(5000, &sampleFormat));
         const auto flags =
             static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                            PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
