@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "playback/audio_decoder.h"
-#include "playback/audio_player.h"
+#include "audio/audio_decoder.h"
+#include "core/songs/audio_player.h"
 
 extern char** environ;
 

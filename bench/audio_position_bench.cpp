@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "playback/real_audio_player.h"
+#include "audio/real_audio_player.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

@@ -1,5 +1,5 @@
 // The position against what is heard, as figures: plays the click track on the sound server
-// given by the environment (run it under tests/playback/with_pulse_server.sh; the output under
+// given by the environment (run it under tests/audio/with_pulse_server.sh; the output under
 // TUNEMARK_AUDIO_OUTPUT) and prints one line. bench/run-heard-time-bench.sh runs the settings.
 //
 // Usage: heard_time_bench LABEL [FIRST_PLAY_SECONDS]
@@ -8,8 +8,8 @@
 #include <exception>
 #include <string>
 
-#include "playback/audio_test_support.h"
-#include "playback/heard_time/heard_time_run.h"
+#include "audio/audio_test_support.h"
+#include "audio/heard_time/heard_time_run.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

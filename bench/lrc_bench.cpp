@@ -12,13 +12,13 @@
 #include <functional>
 #include <string>
 
-#include "lyrics/io_error.h"
-#include "lyrics/lrc_reader.h"
-#include "lyrics/lrc_writer.h"
-#include "lyrics/text_file.h"
+#include "core/lyrics/io_error.h"
+#include "core/lyrics/lrc_reader.h"
+#include "core/lyrics/lrc_writer.h"
+#include "core/lyrics/text_file.h"
 
 #ifdef TUNEMARK_BENCH_GRID
-#include "lyrics/lyrics_grid_model.h"
+#include "app/grid/lyrics_grid_model.h"
 #endif
 
 namespace {

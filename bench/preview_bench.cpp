@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "timing/preview_loader.h"
-#include "timing/preview_tick.h"
-#include "timing/time_text.h"
+#include "core/timing/preview_loader.h"
+#include "core/timing/preview_tick.h"
+#include "core/timing/time_text.h"
 
 namespace {
 

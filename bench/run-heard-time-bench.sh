@@ -11,7 +11,7 @@ set -uo pipefail
 build=${1:?usage: run-heard-time-bench.sh BUILD_DIR [RUNS]}
 runs=${2:-1}
 here=$(cd "$(dirname "$0")" && pwd)
-server="$here/../tests/playback/with_pulse_server.sh"
+server="$here/../tests/audio/with_pulse_server.sh"
 bench="$build/bench/heard_time_bench"
 
 measure() { # label rate latency-ms output

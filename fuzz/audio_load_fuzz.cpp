@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "playback/audio_decoder.h"
-#include "playback/audio_player.h"
+#include "audio/audio_decoder.h"
+#include "core/songs/audio_player.h"
 
 namespace {
 

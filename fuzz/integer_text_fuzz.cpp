@@ -8,7 +8,7 @@
 
 #include "fuzz_check.h"
 #include "reference_integer.h"
-#include "timing/integer_text.h"
+#include "core/timing/integer_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

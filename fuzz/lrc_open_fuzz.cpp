@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "lyrics/lrc_reader.h"
-#include "lyrics/lrc_writer.h"
+#include "core/lyrics/lrc_reader.h"
+#include "core/lyrics/lrc_writer.h"
 #include "reference_tags.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "lyrics/lrc_lines.h"
+#include "core/lyrics/lrc_lines.h"
 #include "reference_integer.h"
 #include "reference_tags.h"
-#include "timing/integer_text.h"
-#include "timing/preview_loader.h"
+#include "core/timing/integer_text.h"
+#include "core/timing/preview_loader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "lyrics/text_lyrics_reader.h"
+#include "core/lyrics/text_lyrics_reader.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QMessageBox>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
 #include "first_paint_probe.h"
-#include "playback/real_audio_player.h"
+#include "audio/real_audio_player.h"
 
 int main(int argc, char** argv) {
     FirstPaintProbe probe([](QObject* object) { return qobject_cast<TForm1*>(object) != nullptr; });

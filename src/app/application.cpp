@@ -7,11 +7,11 @@
 
 #include "app/app_dialogs.h"
 #include "app/fonts.h"
-#include "app/help_window.h"
-#include "app/main_window.h"
+#include "app/help/help_window.h"
+#include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
-#include "playback/audio_player.h"
+#include "core/songs/audio_player.h"
 
 namespace {
 

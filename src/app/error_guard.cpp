@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app_dialogs.h"
-#include "app/error_text.h"
+#include "core/error_text.h"
 
 namespace {
 

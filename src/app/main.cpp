@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/qt_dialogs.h"
 #include "app/translations.h"
-#include "playback/real_audio_player.h"
+#include "audio/real_audio_player.h"
 
 namespace {
 

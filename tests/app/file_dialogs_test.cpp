@@ -14,11 +14,11 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/glyph_button.h"
-#include "app/main_window.h"
+#include "app/widgets/glyph_button.h"
+#include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
-#include "lyrics/lyrics_grid.h"
-#include "lyrics/lyrics_grid_model.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "support/fake_audio_player.h"
 #include "support/modal_answer.h"
 #include "support/private_user_folders.h"

@@ -8,8 +8,8 @@
 #include <QUrl>
 
 #include "app/command_line.h"
-#include "lyrics/lyrics_grid.h"
-#include "lyrics/lyrics_grid_model.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/glyph_button.h"
-#include "app/help_window.h"
+#include "app/widgets/glyph_button.h"
+#include "app/help/help_window.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "app/byte_line_edit.h"
-#include "app/glyph_button.h"
-#include "app/label_3d.h"
-#include "app/position_slider.h"
-#include "lyrics/lyrics_grid.h"
-#include "lyrics/lyrics_grid_model.h"
+#include "app/widgets/byte_line_edit.h"
+#include "app/widgets/glyph_button.h"
+#include "app/widgets/label_3d.h"
+#include "app/widgets/position_slider.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "support/window_fixture.h"
 
 class MainWindowTest : public QObject {

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/glyph_button.h"
+#include "app/widgets/glyph_button.h"
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
 #include "support/window_fixture.h"

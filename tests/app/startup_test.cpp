@@ -12,10 +12,10 @@
 
 #include "app/application.h"
 #include "app/error_guard.h"
-#include "app/glyph_button.h"
-#include "app/help_window.h"
-#include "lyrics/lyrics_grid.h"
-#include "lyrics/lyrics_grid_model.h"
+#include "app/widgets/glyph_button.h"
+#include "app/help/help_window.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "support/window_fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "app/glyph_button.h"
+#include "app/widgets/glyph_button.h"
 #include "app/translations.h"
-#include "lyrics/lyrics_grid.h"
-#include "lyrics/lyrics_grid_model.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "support/window_fixture.h"
 
 namespace {

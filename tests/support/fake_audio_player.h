@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "playback/audio_player.h"
+#include "core/songs/audio_player.h"
 
 // The player's operations, to name them in recorded calls and in errors to raise.
 enum class AudioOp { Load, Start, Stop, PauseToggle, Position, PlayState, Length, Seek };

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_dialogs.h"
 

@@ -1,0 +1,227 @@
+#include "app/grid/lyrics_grid.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <limits>
+
+#include "app/grid/lyrics_grid_model.h"
+
+namespace {
+
+constexpr int kRowHeight = 20;
+constexpr int kColumnWidths[] = {77, 76, 76, 77, 362};
+
+// Every change in the editor goes into the cell at once, and a program write to the cell
+// shows in the open editor without moving the user's cursor.
+class LiveEditDelegate : public QStyledItemDelegate {
+public:
+    explicit LiveEditDelegate(LyricsGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        // A cell has no length limit; the line edit's own would cut a long line on editing.
+        editor->setMaxLength(std::numeric_limits<int>::max());
+        connect(editor, &QLineEdit::textEdited, this,
+                [this, editor] { const_cast<LiveEditDelegate*>(this)->commitData(editor); });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (line->text() != text) line->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        // Closing an editor the user did not type in must not re-encode the cell: bytes that do
+        // not survive decoding would be lost.
+        if (!line->isModified()) return;
+        model->setData(index, line->text(), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (isCellNavigationKey(key)) {
+                auto* editor = static_cast<QWidget*>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_->navigateByKey(key);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    LyricsGrid* grid_;
+};
+
+// The header row (and the hidden row header). The table view's own headers measure captions in
+// bold, for highlighted sections that this grid never shows; measuring them in the header's
+// font spares loading a bold CJK face at start-up.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        if (model() != nullptr) {
+            option.text = model()->headerData(logicalIndex, orientation()).toString();
+        }
+        option.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
+}  // namespace
+
+bool isCellNavigationKey(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LyricsGrid::LyricsGrid(QWidget* parent) : QTableView(parent), model_(new LyricsGridModel(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setModel(model_);
+    setItemDelegate(new LiveEditDelegate(this));
+    setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFixedHeight(kRowHeight);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < 5; ++column) setColumnWidth(column, kColumnWidths[column]);
+
+    setCurrentCell(0, 1);
+}
+
+int LyricsGrid::currentColumn() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 0;
+}
+
+int LyricsGrid::currentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void LyricsGrid::setCurrentCell(int column, int row) {
+    const QModelIndex target = model_->index(row - 1, column);
+    if (target.isValid()) setCurrentIndex(target);
+}
+
+void LyricsGrid::navigateByKey(QKeyEvent* event) {
+    const QModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (currentIndex() != before && currentIndex().isValid()) emit cellChosen();
+}
+
+void LyricsGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    if (!pressed.isValid()) {
+        event->accept();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (pressed == currentIndex()) {
+        if (!isEditorOpen()) edit(pressed, QAbstractItemView::AllEditTriggers, event);
+    } else {
+        // An open editor on the old cell closes; what was typed is already in that cell.
+        selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::ClearAndSelect);
+    }
+    event->accept();
+    emit cellChosen();
+}
+
+void LyricsGrid::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void LyricsGrid::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void LyricsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double-click chooses nothing; it only opens the editor.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && pressed.isValid() && pressed == currentIndex() &&
+        !isEditorOpen()) {
+        edit(pressed, QAbstractItemView::AllEditTriggers, event);
+    }
+    event->accept();
+}
+
+void LyricsGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // The header row is drawn in the grid's font; once the view has a model it no longer
+    // passes its font on to the header by itself.
+    if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
+}
+
+void LyricsGrid::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isEditorOpen()) {
+        // Opened without the key: handed on, Enter would close the new editor at once.
+        if (currentIndex().isValid()) edit(currentIndex());
+        event->accept();
+        return;
+    }
+    navigateByKey(event);
+}
+
+void LyricsGrid::inputMethodEvent(QInputMethodEvent* event) {
+    if (isEditorOpen() || !currentIndex().isValid()) {
+        QTableView::inputMethodEvent(event);
+        return;
+    }
+    event->accept();
+    // While the input method composes, it shows the text itself; the editor opens with the
+    // committed text, so the focus does not move in the middle of a composition. The table
+    // view would open the editor and drop the text.
+    if (event->commitString().isEmpty()) return;
+    edit(currentIndex());
+    QWidget* editor = focusWidget();
+    if (editor != nullptr && editor != this && isEditorOpen()) {
+        QCoreApplication::sendEvent(editor, event);
+    }
+}

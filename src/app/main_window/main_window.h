@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+
+#include "app/widgets/song_list_box.h"  // every subsystem reads the song list as a combo box
+#include "app/document_encoding.h"
+#include "core/timing/preview_state.h"
+
+class AppDialogs;
+class AudioPlayer;
+class ByteLineEdit;
+class GlyphButton;
+class Label3D;
+class LyricsGrid;
+class PositionSlider;
+class QLabel;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TForm2;
+
+// The main window. Its controls, fields and event handlers keep the names the rest of the
+// system uses; each handler's body lives in the folder of its subsystem.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void setHelpWindow(TForm2* form) { Form2 = form; }
+
+    // ToolBar1: the song bar
+    QToolBar* ToolBar1;
+    Label3D* epLabel1;
+    SongListBox* ComboBox1;
+    GlyphButton* epEfTrBtn1;
+    QToolButton* SpeedButton1;
+    GlyphButton* epEfTrBtn2;
+    GlyphButton* epEfTrBtn3;
+    GlyphButton* epEfTrBtn4;
+    GlyphButton* epEfTrBtn6;
+    GlyphButton* epEfTrBtn5;
+    GlyphButton* epEfTrBtn7;
+    GlyphButton* epEfTrBtn8;
+    QToolButton* SpeedButton2;
+    PositionSlider* epBMPSlider1;
+    Label3D* epLabel3;
+
+    // ToolBar4: the lyric banner
+    QToolBar* ToolBar4;
+    QLabel* Label1;
+
+    // ToolBar2: the lyrics bar
+    QToolBar* ToolBar2;
+    Label3D* epLabel2;
+    QLabel* epShadowLabel1;
+    ByteLineEdit* Edit1;
+    QToolButton* SpeedButton3;
+    GlyphButton* epEfTrBtn9;
+    GlyphButton* epEfTrBtn10;
+    GlyphButton* epEfTrBtn11;
+    GlyphButton* epEfTrBtn12;
+    QToolButton* SpeedButton4;
+    GlyphButton* epEfTrBtn13;
+    GlyphButton* epEfTrBtn14;
+
+    // ToolBar3: the song information bar
+    QToolBar* ToolBar3;
+    QLabel* epShadowLabel2;
+    ByteLineEdit* Edit2;
+    QLabel* epShadowLabel3;
+    ByteLineEdit* Edit3;
+    QLabel* epShadowLabel4;
+    ByteLineEdit* Edit4;
+    QLabel* epShadowLabel5;
+    ByteLineEdit* Edit5;
+    QLabel* epShadowLabel6;
+    GlyphButton* epEfTrBtn15;
+
+    LyricsGrid* StringGrid1;
+    QStatusBar* StatusBar1;
+
+    QTimer* Timer1;  // playback clock, 50 ms
+    QTimer* Timer2;  // preview tick, 100 ms
+    QTimer* Timer4;  // start watch, 300 ms
+
+    // Fields
+    int32_t LastPosition = 0;
+    PreviewState Preview;  // what the preview load leaves for its tick
+    int32_t& PreviewCount = Preview.count;
+    int32_t& PreviewOffset = Preview.offset;
+    PreviewTable& PreviewLines = Preview.lines;
+    QString SongFolder;
+    bool IsPlaying = false;
+
+    // Events
+    void FormShow();
+    void ComboBox1Change();
+    void epEfTrBtn1Click();  // Open songs
+    void epEfTrBtn2Click();  // Play
+    void epEfTrBtn3Click();  // Stop
+    void epEfTrBtn4Click();  // Pause
+    void epEfTrBtn5Click();  // Back 5 seconds
+    void epEfTrBtn6Click();  // Previous song
+    void epEfTrBtn7Click();  // Forward 5 seconds
+    void epEfTrBtn8Click();  // Next song
+    void epBMPSlider1Change();
+    void epBMPSlider1Click();
+    void epEfTrBtn9Click();   // Open lyrics
+    void epEfTrBtn10Click();  // Save
+    void epEfTrBtn11Click();  // Insert a line after the current line
+    void epEfTrBtn12Click();  // Delete the current line
+    void epEfTrBtn13Click();  // Help
+    void epEfTrBtn14Click();  // Exit
+    void epEfTrBtn15Click();  // Even time distribution
+    void StringGrid1Click();  // Time stamping
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer4Timer();
+    void LoadPreview();
+
+    // Files from the command line or dropped on the window: the songs fill the song list, the
+    // lyrics file is opened, and each other file is reported.
+    void openGivenFiles(const QStringList& paths);
+
+    // The encoding in which the grid and the boxes decode their bytes and encode typed text.
+    TextEncoding documentEncoding() const { return documentEncoding_; }
+    void setDocumentEncoding(TextEncoding encoding);
+
+    AudioPlayer& player() { return player_; }
+    AppDialogs& dialogs() { return dialogs_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createSongBar();
+    void createBannerBar();
+    void createLyricsBar();
+    void createInfoBar();
+    void createTimers();
+    void connectEvents();
+    // The steps of Open songs and Open lyrics after their dialog, shared with given files.
+    void fillSongList(const QStringList& songs);
+    void openLyricsFile(const QString& path, int filterIndex);
+    // Runs an event handler under the application's error box.
+    std::function<void()> guarded(void (TForm1::*handler)());
+
+    AudioPlayer& player_;
+    AppDialogs& dialogs_;
+    TForm2* Form2 = nullptr;
+    TextEncoding documentEncoding_ = TextEncoding::Utf8;
+    TextEncoding previewEncoding_ = TextEncoding::Utf8;
+    // The clock has written Edit1 since the current play started; until then the box is empty
+    // or holds an earlier play's time.
+    bool clockShowsThisPlay_ = false;
+    bool shown_ = false;
+};

@@ -1,0 +1,274 @@
+#include "audio/pulse_audio_output.h"
+
+#include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "core/songs/audio_player.h"
+
+namespace {
+
+// What the server buffers ahead, its own latency included. Accuracy does not depend on it (the
+// server reports what is still to be heard) and a seek flushes it; 100 ms still starved the
+// stream now and then on a loaded two-core machine.
+constexpr pa_usec_t kTargetLatencyUsec = 150 * PA_USEC_PER_MSEC;
+// A server that accepts the connection but never answers must not hang the first Play.
+constexpr pa_usec_t kConnectTimeoutUsec = 3 * PA_USEC_PER_SEC;
+
+int64_t steadyNowNs() noexcept {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void dropOperation(pa_operation* operation) {
+    if (operation) pa_operation_unref(operation);
+}
+
+}  // namespace
+
+PulseAudioOutput::PulseAudioOutput(int sampleRate, int channels, Callback callback, void* userData)
+    : callback_(callback),
+      userData_(userData),
+      sampleRate_(sampleRate),
+      frameBytes_(sizeof(float) * static_cast<std::size_t>(channels)) {
+    try {
+        connect(sampleRate, channels);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+PulseAudioOutput::~PulseAudioOutput() {
+    close();
+}
+
+void PulseAudioOutput::connect(int sampleRate, int channels) {
+    mainloop_ = pa_threaded_mainloop_new();
+    if (!mainloop_) throw AudioError("No audio device: cannot start the sound server's loop");
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tunemark");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tunemark");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), "Tunemark",
+                                            properties);
+    pa_proplist_free(properties);
+    if (!context_) throw AudioError("No audio device: cannot talk to a sound server");
+    pa_context_set_state_callback(context_, &PulseAudioOutput::onContextState, this);
+    // No autospawn: where no server runs, SDL is the output, not a server started for us.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        throw AudioError(std::string("No audio device: ") +
+                         pa_strerror(pa_context_errno(context_)));
+    }
+    if (pa_threaded_mainloop_start(mainloop_) < 0) {
+        throw AudioError("No audio device: cannot start the sound server's loop");
+    }
+
+    pa_threaded_mainloop_lock(mainloop_);
+    struct Unlock {
+        pa_threaded_mainloop* loop;
+        ~Unlock() { pa_threaded_mainloop_unlock(loop); }
+    } unlock{mainloop_};
+    pa_time_event* timeout = pa_context_rttime_new(
+        context_, pa_rtclock_now() + kConnectTimeoutUsec,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+            auto* output = static_cast<PulseAudioOutput*>(self);
+            output->timedOut_ = true;
+            pa_threaded_mainloop_signal(output->mainloop_, 0);
+        },
+        this);
+    struct FreeTimeout {
+        pa_threaded_mainloop* loop;
+        pa_time_event* event;
+        ~FreeTimeout() {
+            if (event) pa_threaded_mainloop_get_api(loop)->time_free(event);
+        }
+    } freeTimeout{mainloop_, timeout};
+
+    waitUntilReady(
+        [](PulseAudioOutput& self) {
+            return pa_context_get_state(self.context_) == PA_CONTEXT_READY;
+        },
+        "the sound server does not answer");
+
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+    sampleFormat.rate = static_cast<uint32_t>(sampleRate);
+    sampleFormat.channels = static_cast<uint8_t>(channels);
+    stream_ = pa_stream_new(context_, "Tunemark", &sampleFormat, nullptr);
+    if (!stream_) {
+        throw AudioError(std::string("No audio device: ") +
+                         pa_strerror(pa_context_errno(context_)));
+    }
+    pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
+    pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWritable, this);
+    pa_stream_set_underflow_callback(stream_, &PulseAudioOutput::onUnderflow, this);
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<uint32_t>(-1);
+    attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &sampleFormat));
+    attributes.prebuf = static_cast<uint32_t>(-1);
+    attributes.minreq = static_cast<uint32_t>(-1);
+    attributes.fragsize = static_cast<uint32_t>(-1);
+    // Corked until resume(), so the first audio is buffered before any is heard.
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
+                                       PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) < 0) {
+        throw AudioError(std::string("No audio device: ") +
+                         pa_strerror(pa_context_errno(context_)));
+    }
+    waitUntilReady(
+        [](PulseAudioOutput& self) { return pa_stream_get_state(self.stream_) == PA_STREAM_READY; },
+        "the sound server refused the stream");
+}
+
+// Waits on the main loop (its lock held) until `ready`, a failure, or the time-out.
+void PulseAudioOutput::waitUntilReady(bool (*ready)(PulseAudioOutput&), const char* what) {
+    for (;;) {
+        if (ready(*this)) return;
+        const bool contextFailed = !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+        const bool streamFailed = stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
+        if (contextFailed || streamFailed) {
+            throw AudioError(std::string("No audio device: ") +
+                             pa_strerror(pa_context_errno(context_)));
+        }
+        if (timedOut_) throw AudioError(std::string("No audio device: ") + what);
+        pa_threaded_mainloop_wait(mainloop_);
+    }
+}
+
+void PulseAudioOutput::close() noexcept {
+    if (!mainloop_) return;
+    pa_threaded_mainloop_lock(mainloop_);
+    if (stream_) {
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    pa_threaded_mainloop_unlock(mainloop_);
+    pa_threaded_mainloop_stop(mainloop_);
+    pa_threaded_mainloop_free(mainloop_);
+    mainloop_ = nullptr;
+}
+
+void PulseAudioOutput::onContextState(pa_context*, void* self) noexcept {
+    pa_threaded_mainloop_signal(static_cast<PulseAudioOutput*>(self)->mainloop_, 0);
+}
+
+void PulseAudioOutput::onStreamState(pa_stream*, void* self) noexcept {
+    pa_threaded_mainloop_signal(static_cast<PulseAudioOutput*>(self)->mainloop_, 0);
+}
+
+void PulseAudioOutput::onWritable(pa_stream*, std::size_t bytes, void* self) noexcept {
+    static_cast<PulseAudioOutput*>(self)->write(bytes);
+}
+
+void PulseAudioOutput::onUnderflow(pa_stream*, void* self) noexcept {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    // Mid-song (a starved stream) the server's timing stays right: it waits for more audio.
+    if (!output->endTriggered_ || output->ranDryAtEnd_) return;
+    output->ranDryAtEnd_ = true;
+    output->ranDryAtNs_ = steadyNowNs();
+}
+
+// Fills what the server asks for straight into its own buffers (pa_stream_begin_write), so
+// nothing is allocated here. Writes nothing when the callback has nothing: unlike SDL, the
+// server waits instead of playing silence, which would shift everything after it.
+void PulseAudioOutput::write(std::size_t bytes) noexcept {
+    while (bytes >= frameBytes_) {
+        void* buffer = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(stream_, &buffer, &size) < 0 || !buffer) return;
+        const std::size_t frames = std::min(size, bytes) / frameBytes_;
+        const std::size_t filled =
+            frames == 0 ? 0 : callback_(userData_, static_cast<float*>(buffer), frames);
+        if (filled == 0) {
+            pa_stream_cancel_write(stream_);
+        } else {
+            pa_stream_write(stream_, buffer, filled * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE);
+            handedEnd_ += static_cast<int64_t>(filled);
+            handedSinceRestart_ = true;
+            bytes -= filled * frameBytes_;
+        }
+        if (filled < frames || frames == 0) {
+            // The end of the song: the server must not wait for more to fill its prebuffer.
+            if (filled < frames && handedSinceRestart_ && !endTriggered_) {
+                endTriggered_ = true;
+                dropOperation(pa_stream_trigger(stream_, nullptr, nullptr));
+            }
+            return;
+        }
+    }
+}
+
+void PulseAudioOutput::resume() {
+    lock();
+    setCorked(false);
+    write(pa_stream_writable_size(stream_));
+    unlock();
+}
+
+void PulseAudioOutput::lock() {
+    pa_threaded_mainloop_lock(mainloop_);
+}
+
+void PulseAudioOutput::unlock() {
+    pa_threaded_mainloop_unlock(mainloop_);
+}
+
+void PulseAudioOutput::restartAt(int64_t frame) {
+    dropOperation(pa_stream_flush(stream_, nullptr, nullptr));
+    restartFrame_ = frame;
+    handedEnd_ = frame;
+    handedSinceRestart_ = false;
+    endTriggered_ = false;
+    ranDryAtEnd_ = false;
+    lastAnswer_ = frame;
+    write(pa_stream_writable_size(stream_));
+}
+
+bool PulseAudioOutput::pause() {
+    setCorked(true);
+    return true;
+}
+
+void PulseAudioOutput::unpause() {
+    setCorked(false);
+    write(pa_stream_writable_size(stream_));
+}
+
+void PulseAudioOutput::setCorked(bool corked) {
+    dropOperation(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
+}
+
+int64_t PulseAudioOutput::heardFrame() {
+    if (!handedSinceRestart_) return lastAnswer_;
+    pa_usec_t latencyUsec = 0;
+    int negative = 0;
+    // No answer right after a flush, until the server has told the new write index.
+    if (pa_stream_get_latency(stream_, &latencyUsec, &negative) < 0) return lastAnswer_;
+    int64_t pendingFrames =
+        negative ? 0
+                 : static_cast<int64_t>(latencyUsec * static_cast<pa_usec_t>(sampleRate_) /
+                                        PA_USEC_PER_SEC);
+    if (ranDryAtEnd_) {
+        const int64_t dryNs = steadyNowNs() - ranDryAtNs_;
+        pendingFrames = std::max<int64_t>(0, pendingFrames - dryNs * sampleRate_ / 1'000'000'000);
+    }
+    const int64_t estimate = std::min(handedEnd_, handedEnd_ - pendingFrames);
+    lastAnswer_ = std::max({estimate, restartFrame_, lastAnswer_});
+    return lastAnswer_;
+}

@@ -1,0 +1,206 @@
+#include "audio/real_audio_player.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "audio/audio_decoder.h"
+
+namespace {
+
+// Holds the device's lock when a device is open; without one there is no callback to exclude.
+class DeviceLock {
+public:
+    explicit DeviceLock(AudioOutput* device) : device_(device) {
+        if (device_) device_->lock();
+    }
+    ~DeviceLock() {
+        if (device_) device_->unlock();
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    AudioOutput* device_;
+};
+
+}  // namespace
+
+RealAudioPlayer::RealAudioPlayer() = default;
+
+RealAudioPlayer::~RealAudioPlayer() {
+    closeDevice();
+}
+
+void RealAudioPlayer::load(const std::string& path) {
+    closeDevice();
+    decoder_.reset();
+    mode_ = Mode::NoClip;
+    lengthMs_ = 0;
+    decoder_ = openAudioDecoder(path);
+    mode_ = Mode::Stopped;
+    nextFrame_ = 0;
+    stoppedAt_ = 0;
+    decoderFinished_ = false;
+    lengthMs_ = msForFrame(decoder_->lengthFrames());
+}
+
+void RealAudioPlayer::start() {
+    if (!decoder_) throw AudioError("No audio file is loaded");
+    if (mode_ == Mode::Paused) {
+        pauseToggle();
+        return;
+    }
+    if (device_) {
+        // Already playing; after the end it plays again from the beginning.
+        bool ended = false;
+        {
+            DeviceLock lock(device_.get());
+            ended = endedLocked();
+        }
+        if (ended) seek(0);
+        return;
+    }
+    auto device = outputChooser_.open(decoder_->sampleRate(), decoder_->channels(),
+                                      &RealAudioPlayer::fillCallback, this);
+    // The device starts silent, and its callback gives nothing while the mode is not Playing.
+    {
+        DeviceLock lock(device.get());
+        device_ = std::move(device);
+        fillWhilePaused_ = false;
+        mode_ = Mode::Playing;
+        device_->restartAt(stoppedAt_);
+    }
+    device_->resume();
+}
+
+void RealAudioPlayer::stop() {
+    closeDevice();
+    if (!decoder_) return;
+    mode_ = Mode::Stopped;
+    stoppedAt_ = 0;
+    nextFrame_ = 0;
+    decoderFinished_ = false;
+    decoder_->seek(0);
+}
+
+void RealAudioPlayer::pauseToggle() {
+    if (!device_) return;  // nothing is playing, so there is nothing to pause
+    DeviceLock lock(device_.get());
+    if (mode_ == Mode::Playing) {
+        pausedAt_ = std::min(device_->heardFrame(), nextFrame_);
+        mode_ = Mode::Paused;
+        fillWhilePaused_ = device_->pause();
+        if (!fillWhilePaused_) {
+            // The callback plays silence from now on. The decoder goes back to what is heard,
+            // so the audio still in the device's buffer is played again on resume, not skipped.
+            decoder_->seek(pausedAt_);
+            nextFrame_ = pausedAt_;
+            decoderFinished_ = false;
+        }
+    } else if (mode_ == Mode::Paused) {
+        if (!fillWhilePaused_) device_->restartAt(pausedAt_);
+        mode_ = Mode::Playing;
+        device_->unpause();
+    }
+}
+
+int32_t RealAudioPlayer::position() {
+    switch (mode_) {
+        case Mode::NoClip:
+            return 0;
+        case Mode::Stopped:
+            return msForFrame(stoppedAt_);
+        case Mode::Paused:
+            return msForFrame(pausedAt_);
+        case Mode::Playing:
+            break;
+    }
+    DeviceLock lock(device_.get());
+    // At the end the clip's length, also if the decoder stopped short of it, so a clock that
+    // waits for the end sees it.
+    if (endedLocked()) return lengthMs_;
+    return std::min(msForFrame(device_->heardFrame()), lengthMs_);
+}
+
+int32_t RealAudioPlayer::playState() {
+    switch (mode_) {
+        case Mode::NoClip:
+            return kPlayStateNoClip;
+        case Mode::Stopped:
+            return kPlayStateStopped;
+        case Mode::Paused:
+            return kPlayStatePaused;
+        case Mode::Playing:
+            break;
+    }
+    DeviceLock lock(device_.get());
+    return endedLocked() ? kPlayStateEnded : kPlayStatePlaying;
+}
+
+int32_t RealAudioPlayer::length() {
+    return lengthMs_;
+}
+
+void RealAudioPlayer::seek(int32_t ms) {
+    if (!decoder_) return;
+    const int64_t frame = frameForMs(std::clamp(ms, 0, lengthMs_));
+    DeviceLock lock(device_.get());
+    decoder_->seek(frame);
+    nextFrame_ = frame;
+    decoderFinished_ = false;
+    switch (mode_) {
+        case Mode::NoClip:
+            break;
+        case Mode::Stopped:
+            stoppedAt_ = frame;
+            break;
+        case Mode::Paused:
+            pausedAt_ = frame;
+            // An output that keeps its audio across the pause drops it now; the other one
+            // restarts from pausedAt_ on resume.
+            if (fillWhilePaused_) device_->restartAt(frame);
+            break;
+        case Mode::Playing:
+            device_->restartAt(frame);
+            break;
+    }
+}
+
+std::size_t RealAudioPlayer::fillCallback(void* self, float* out, std::size_t frames) noexcept {
+    return static_cast<RealAudioPlayer*>(self)->fill(out, frames);
+}
+
+std::size_t RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
+    const bool playing = mode_ == Mode::Playing || (mode_ == Mode::Paused && fillWhilePaused_);
+    if (!playing || decoderFinished_) return 0;
+    const std::size_t decoded = decoder_->read(out, frames);
+    if (decoded < frames) decoderFinished_ = true;
+    nextFrame_ += static_cast<int64_t>(decoded);
+    return decoded;
+}
+
+void RealAudioPlayer::closeDevice() {
+    // Not under the lock: closing waits for the callback thread to end.
+    device_.reset();
+}
+
+// Everything was decoded and its last frame has been heard.
+bool RealAudioPlayer::endedLocked() {
+    return decoderFinished_ && device_->heardFrame() >= nextFrame_;
+}
+
+int64_t RealAudioPlayer::frameForMs(int32_t ms) const {
+    // Rounded up, so the position read back right after a seek is exactly `ms`.
+    const int64_t rate = decoder_->sampleRate();
+    const int64_t frame = (static_cast<int64_t>(ms) * rate + 999) / 1000;
+    return std::min(frame, decoder_->lengthFrames());
+}
+
+int32_t RealAudioPlayer::msForFrame(int64_t frame) const {
+    if (!decoder_) return 0;
+    // Whole seconds and the rest apart, so no frame count overflows on the way.
+    const int64_t rate = decoder_->sampleRate();
+    const int64_t ms = std::min<int64_t>(frame / rate, std::numeric_limits<int32_t>::max()) * 1000 +
+                       frame % rate * 1000 / rate;
+    return static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
+}

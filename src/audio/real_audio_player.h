@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/audio_output.h"
+#include "core/songs/audio_player.h"
+
+class AudioDecoder;
+
+// The player the application uses: decodes in the output's callback and reports the position
+// that is heard. Constructing it needs no device; start opens an output at the file's rate (the
+// sound server, or SDL where none answers) and stop closes it again. Call it from one thread
+// (the GUI's); every operation that touches what the callback uses holds the output's lock.
+class RealAudioPlayer final : public AudioPlayer {
+public:
+    RealAudioPlayer();
+    ~RealAudioPlayer() override;
+    RealAudioPlayer(const RealAudioPlayer&) = delete;
+    RealAudioPlayer& operator=(const RealAudioPlayer&) = delete;
+
+    void load(const std::string& path) override;
+    void start() override;
+    void stop() override;
+    void pauseToggle() override;
+    int32_t position() override;
+    int32_t playState() override;
+    int32_t length() override;
+    void seek(int32_t ms) override;
+
+    // Which output plays: "pulse" or "sdl"; empty while none is open.
+    const char* outputName() const { return device_ ? device_->name() : ""; }
+
+private:
+    enum class Mode { NoClip, Stopped, Playing, Paused };
+
+    static std::size_t fillCallback(void* self, float* out, std::size_t frames) noexcept;
+    std::size_t fill(float* out, std::size_t frames) noexcept;
+
+    void closeDevice();
+    bool endedLocked();
+    int64_t frameForMs(int32_t ms) const;
+    int32_t msForFrame(int64_t frame) const;
+
+    // Declared before the device, so the device (and its callback) ends first.
+    std::unique_ptr<AudioDecoder> decoder_;
+    AudioOutputChooser outputChooser_;
+    std::unique_ptr<AudioOutput> device_;
+
+    // Shared with the callback; changed only under the device's lock while a device is open.
+    Mode mode_ = Mode::NoClip;
+    int64_t nextFrame_ = 0;         // the frame the decoder gives next
+    bool decoderFinished_ = false;  // the decoder gave its last frame
+    bool fillWhilePaused_ = false;  // the output keeps what it holds across a pause
+
+    int64_t stoppedAt_ = 0;  // where start begins
+    int64_t pausedAt_ = 0;   // the frame heard when paused, where playback resumes
+    int32_t lengthMs_ = 0;
+};

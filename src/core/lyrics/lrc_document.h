@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/lyrics/lyrics_table.h"
+
+// A lyrics document as an LRC file holds it: the four song information values and the lyric
+// rows (tag cells 0 to 3, text in column 4). All values are bytes, never converted.
+struct LrcHeader {
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string offset;
+};
+
+struct LrcDocument {
+    LrcHeader header;
+    std::vector<LyricRow> rows;
+};

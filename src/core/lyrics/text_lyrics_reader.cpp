@@ -1,0 +1,19 @@
+#include "core/lyrics/text_lyrics_reader.h"
+
+#include "core/lyrics/lrc_lines.h"
+#include "core/lyrics/lyrics_file.h"
+
+std::vector<std::string> parseTextLyrics(std::string_view data) {
+    std::vector<std::string> lyrics;
+    LineSplitter lines(data);
+    std::string_view rawLine;
+    while (lines.next(rawLine)) {
+        const std::string_view line = trimLine(rawLine);
+        if (!line.empty()) lyrics.emplace_back(line);
+    }
+    return lyrics;
+}
+
+std::vector<std::string> readTextLyricsFile(const std::string& path) {
+    return parseTextLyrics(readLyricsFile(path));
+}

@@ -1,0 +1,82 @@
+#include "core/lyrics/utf8.h"
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // ASCII goes byte by byte without the full test: most lyrics files are mostly ASCII.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool readsAsUtf8(std::string_view bytes) {
+    std::size_t inSequences = 0;  // non-ASCII bytes of well-formed sequences
+    std::size_t stray = 0;        // non-ASCII bytes of none
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            ++stray;
+            ++i;
+        } else {
+            inSequences += length;
+            i += length;
+        }
+    }
+    return stray <= inSequences;
+}
+
+std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    if (at >= n) return 0;
+    const unsigned char c = p[at];
+    if (c < 0x80) return 1;
+    std::size_t extra = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+    } else if (c == 0xE0) {
+        extra = 2;
+        lo = 0xA0;
+    } else if (c >= 0xE1 && c <= 0xEC) {
+        extra = 2;
+    } else if (c == 0xED) {
+        extra = 2;
+        hi = 0x9F;
+    } else if (c >= 0xEE && c <= 0xEF) {
+        extra = 2;
+    } else if (c == 0xF0) {
+        extra = 3;
+        lo = 0x90;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+        extra = 3;
+    } else if (c == 0xF4) {
+        extra = 3;
+        hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n - at <= extra) return 0;
+    if (p[at + 1] < lo || p[at + 1] > hi) return 0;
+    for (std::size_t k = 2; k <= extra; ++k) {
+        if (p[at + k] < 0x80 || p[at + k] > 0xBF) return 0;
+    }
+    return extra + 1;
+}
+
+std::string_view withoutUtf8Bom(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    return bytes;
+}

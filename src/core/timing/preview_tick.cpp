@@ -1,0 +1,55 @@
+#include "core/timing/preview_tick.h"
+
+#include <algorithm>
+
+#include "core/timing/integer_text.h"
+
+namespace {
+
+// A line shows this much before its time, so that it is on screen when it is sung.
+constexpr int64_t kLeadMs = 300;
+
+bool isLaterInTable(const DueTag& a, const DueTag& b) {
+    return a.line != b.line ? a.line > b.line : a.slot > b.slot;
+}
+
+}  // namespace
+
+void prepareDueOrder(PreviewState& state) {
+    state.dueOrder.clear();
+    const std::size_t lineCount =
+        std::min(static_cast<std::size_t>(std::max(state.count, 0)), state.lines.size());
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const PreviewLine& line = state.lines[i];
+        for (std::size_t j = 0; j < line.tagSlots.size(); ++j) {
+            if (line.tagSlots[j].empty()) continue;
+            state.dueOrder.push_back(DueTag{parseInteger(line.tagSlots[j]),
+                                            static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+        }
+    }
+    // Stable: tags of one time keep their table order. Files of one tag a line are mostly in
+    // time order already, and then need no sorting at all.
+    const auto earlier = [](const DueTag& a, const DueTag& b) { return a.timeMs < b.timeMs; };
+    if (!std::is_sorted(state.dueOrder.begin(), state.dueOrder.end(), earlier)) {
+        std::stable_sort(state.dueOrder.begin(), state.dueOrder.end(), earlier);
+    }
+    state.shownCount = 0;
+    state.dueOrderReady = true;
+}
+
+std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs) {
+    if (!state.dueOrderReady) prepareDueOrder(state);
+    // A slot falls due when its time less the position and the offset is under the lead; the
+    // slots shown so far are exactly those before some earlier position, so the due ones are
+    // the next in time order.
+    const int64_t dueBefore = int64_t{positionMs} + state.offset + kLeadMs;
+    const DueTag* last = nullptr;
+    while (state.shownCount < state.dueOrder.size() &&
+           state.dueOrder[state.shownCount].timeMs < dueBefore) {
+        const DueTag& tag = state.dueOrder[state.shownCount++];
+        state.lines[tag.line].tagSlots[tag.slot].clear();
+        if (last == nullptr || isLaterInTable(tag, *last)) last = &tag;
+    }
+    if (last == nullptr) return std::nullopt;
+    return state.lines[last->line].text;
+}

@@ -1,0 +1,63 @@
+#include "core/timing/time_text.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+std::string currentTimeText(int32_t positionMs) {
+    const int64_t p = std::max<int64_t>(positionMs, 0);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02" PRId64 ":%02" PRId64 ".%03" PRId64, p / 60000,
+                  p / 1000 % 60, p % 1000);
+    return buffer;
+}
+
+std::string lengthLabelText(int32_t lengthMs) {
+    const int64_t length = std::max<int64_t>(lengthMs, 0);
+    int64_t seconds = length / 1000;
+    const int64_t rest = length % 1000;
+    if (rest > 500 || (rest == 500 && seconds % 2 == 1)) ++seconds;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02" PRId64 ":%02" PRId64, seconds / 60, seconds % 60);
+    return buffer;
+}
+
+std::string timeTagText(int64_t timeMs) {
+    const int64_t t = std::max<int64_t>(timeMs, 0);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%02" PRId64 ":%02" PRId64 ".%02" PRId64 "]", t / 60000,
+                  t / 1000 % 60, t % 1000 / 10);
+    return buffer;
+}
+
+std::string stampText(std::string_view currentTime) {
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string.
+    std::string stamp(1, '[');
+    stamp.append(currentTime.substr(0, 8));
+    stamp.push_back(']');
+    return stamp;
+}
+
+int32_t timeTagMs(std::string_view tag) {
+    std::size_t at = 1;  // after the "["
+    // Three digits at most, as the form has them, so nothing can overflow whatever is passed.
+    const auto number = [&](int& digits) {
+        int32_t value = 0;
+        for (digits = 0; digits < 3 && at < tag.size() && tag[at] >= '0' && tag[at] <= '9';
+             ++at, ++digits) {
+            value = value * 10 + (tag[at] - '0');
+        }
+        return value;
+    };
+    int digits = 0;
+    const int32_t minutes = number(digits);
+    ++at;  // ":"
+    const int32_t seconds = number(digits);
+    int32_t fractionMs = 0;
+    if (at < tag.size() && tag[at] != ']') {
+        ++at;  // "." or ":"
+        const int32_t fraction = number(digits);
+        fractionMs = digits == 1 ? fraction * 100 : digits == 2 ? fraction * 10 : fraction;
+    }
+    return minutes * 60000 + seconds * 1000 + fractionMs;
+}

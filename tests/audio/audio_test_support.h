@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "audio/audio_decoder.h"
+
+// The path of a generated audio file: in $TUNEMARK_FIXTURES if set, else where the build made it.
+std::string fixturePath(const std::string& name);
+
+std::vector<unsigned char> readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// `text` with every character that may not stand in a test's name replaced by '_'.
+std::string testNameFrom(std::string text);
+
+// Up to `frames` frames (all of them by default) from the decoder's current place.
+std::vector<float> decodeFrames(AudioDecoder& decoder, std::size_t frames = SIZE_MAX);
+
+// SDL's output threads alive in this process: one while a device is open.
+int sdlAudioThreadCount();
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    bool hadValue_ = false;
+    std::string oldValue_;
+};

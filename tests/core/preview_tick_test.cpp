@@ -1,0 +1,176 @@
+#include "core/timing/preview_tick.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "preview_test_support.h"
+#include "core/timing/preview_loader.h"
+#include "core/timing/time_text.h"
+
+namespace {
+
+struct Tick {
+    int32_t positionMs;
+    std::optional<std::string> caption;  // nullopt: the banner keeps its text
+};
+
+struct TickCase {
+    const char* name;
+    std::string file;
+    std::vector<Tick> ticks;
+};
+
+void PrintTo(const TickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+const std::nullopt_t kKeeps = std::nullopt;
+
+const std::string kHelloWorld = crlfFile({"[00:12.34]Hello", "[00:15.00]World"});
+
+const TickCase kTickCases[] = {
+    {"ShowsEachLine300MsBeforeItsTime",
+     kHelloWorld,
+     {{0, kKeeps},
+      {12040, kKeeps},
+      {12041, "Hello"},
+      {12100, kKeeps},
+      {14700, kKeeps},
+      {14701, "World"},
+      {20000, kKeeps}}},
+    {"PositiveOffsetShowsEarlier",
+     crlfFile({"[offset:500]", "[00:12.34]Hello", "[00:15.00]World"}),
+     {{11540, kKeeps}, {11541, "Hello"}, {14200, kKeeps}, {14201, "World"}}},
+    {"NegativeOffsetShowsLater",
+     crlfFile({"[offset:-500]", "[00:12.34]Hello", "[00:15.00]World"}),
+     {{12540, kKeeps}, {12541, "Hello"}, {15200, kKeeps}, {15201, "World"}}},
+    {"SeekForwardShowsTheLastPassedInFileOrder",
+     crlfFile({"[00:01.00]A", "[00:05.00]B", "[00:03.00]C", "[00:20.00]D"}),
+     {{0, kKeeps}, {10000, "C"}, {10100, kKeeps}, {19701, "D"}}},
+    {"SeekBackRepeatsNothing",
+     crlfFile({"[00:01.00]A", "[00:02.00]B"}),
+     {{2500, "B"}, {500, kKeeps}, {1500, kKeeps}, {2500, kKeeps}}},
+    {"PausedPositionShowsOnce", kHelloWorld, {{12041, "Hello"}, {12041, kKeeps}, {12041, kKeeps}}},
+    {"LineWithTwoTagsShowsTwice",
+     crlfFile({"[00:01.00][00:03.00]Twice"}),
+     {{701, "Twice"}, {1000, kKeeps}, {2701, "Twice"}, {5000, kKeeps}}},
+    {"LaterLineWinsWithinOneTick",
+     crlfFile({"[00:02.00][00:01.00]X", "[00:01.50]Y", "[00:09.00]Z"}),
+     {{5000, "Y"}, {9000, "Z"}}},
+    {"EarlyTagDueAtFirstTick", crlfFile({"[00:00.20]Intro"}), {{0, "Intro"}}},
+    {"EarlyTagWithOffsetDueAtFirstTick",
+     crlfFile({"[offset:500]", "[00:00.70]Early", "[00:00.80]Boundary"}),
+     {{0, "Early"}, {1, "Boundary"}}},
+    {"NegativeTimeDueAtFirstTick", crlfFile({"[-1:00.00]Before"}), {{0, "Before"}}},
+    // 0 - 0 - (-2^31) does not fit in 32 bits: a wrap would show the line 24 days early.
+    {"ExtremeOffsetDoesNotWrap",
+     crlfFile({"[offset:-2147483648]", "[00:00.00]Start"}),
+     {{0, kKeeps}, {kMax - 299, kKeeps}, {kMax - 298, "Start"}}},
+    {"NoLyricLines", crlfFile({"[ti:Song]"}), {{0, kKeeps}, {kMax, kKeeps}}},
+    // Downloaded files: tags of other widths show at their times, 300 ms early.
+    {"TagFormsShowAtTheirTimes",
+     crlfFile({"[00:05.123]Ms", "[0:10.00]OneDigit", "[00:15]NoFraction", "[00:16.5]Tenths",
+               "[00:18:50]Colon"}),
+     {{4823, kKeeps},
+      {4824, "Ms"},
+      {9700, kKeeps},
+      {9701, "OneDigit"},
+      {14701, "NoFraction"},
+      {16200, kKeeps},
+      {16201, "Tenths"},
+      {18201, "Colon"}}},
+    // Tags alone clear the banner at their time; a line without tags never shows.
+    {"TagsAloneShowAnEmptyBanner",
+     crlfFile({"[00:01.00]Sung", "Untimed words", "[00:03.00]", "[00:05.00]Again"}),
+     {{701, "Sung"}, {2701, ""}, {4000, kKeeps}, {4701, "Again"}, {kMax, kKeeps}}},
+};
+
+class PreviewTick : public testing::TestWithParam<TickCase> {};
+
+TEST_P(PreviewTick, ShowsDueLinesInTheBanner) {
+    PreviewState state;
+    loadPreview(GetParam().file, state);
+    for (const Tick& tick : GetParam().ticks) {
+        EXPECT_EQ(previewTick(state, tick.positionMs), tick.caption) << "at " << tick.positionMs;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewTick, testing::ValuesIn(kTickCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The tick as a plain scan of every slot of every line, as the banner has always behaved.
+std::optional<std::string> scanningTick(PreviewState& state, int32_t positionMs) {
+    const std::string* caption = nullptr;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(state.count); ++i) {
+        for (std::string& slot : state.lines[i].tagSlots) {
+            if (slot.empty()) continue;
+            if (std::stoll(slot) - positionMs - state.offset < 300) {
+                caption = &state.lines[i].text;
+                slot.clear();
+            }
+        }
+    }
+    if (caption == nullptr) return std::nullopt;
+    return *caption;
+}
+
+// Files of lines out of time order, shared times and several tags per line, played with pauses,
+// seeks forward and back: the banner shows at every tick what the plain scan shows.
+TEST(PreviewTickInTimeOrder, ShowsWhatAScanOfEveryLineShows) {
+    std::mt19937 random(17);
+    const auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes = "[offset:" + std::to_string(uniform(-1000, 1000)) + "]\r\n";
+        const int lines = uniform(0, 40);
+        for (int i = 0; i < lines; ++i) {
+            const int tags = uniform(1, 4);
+            for (int j = 0; j < tags; ++j) bytes += timeTagText(uniform(0, 40) * 500);
+            bytes += "line " + std::to_string(i) + "\r\n";
+        }
+        PreviewState ordered;
+        PreviewState scanned;
+        loadPreview(bytes, ordered);
+        loadPreview(bytes, scanned);
+        int32_t position = 0;
+        for (int tick = 0; tick < 120; ++tick) {
+            const int move = uniform(0, 9);
+            if (move == 0) position = std::max(0, position - uniform(0, 8000));  // seek back
+            if (move == 1) position += uniform(0, 8000);                         // seek forward
+            if (move >= 3) position += 100;                                      // playing
+            ASSERT_EQ(previewTick(ordered, position), scanningTick(scanned, position))
+                << "file " << file << " tick " << tick << " at " << position << "\n"
+                << bytes;
+        }
+        for (std::size_t i = 0; i < scanned.lines.size(); ++i) {
+            ASSERT_EQ(ordered.lines[i].tagSlots, scanned.lines[i].tagSlots);
+        }
+    }
+}
+
+TEST(PreviewTickAfterFailedLoad, ShowsTheLinesStoredBeforeTheError) {
+    PreviewState state;
+    EXPECT_ANY_THROW(loadPreview(crlfFile({"[00:01.00]A", "[00:02.00][ti:abcde]x"}), state));
+    EXPECT_EQ(previewTick(state, 10000), "");  // the failing line's tag before the error
+    EXPECT_EQ(previewTick(state, 10000), std::nullopt);
+}
+
+TEST(PreviewTickBounds, NeverReadsPastTheTable) {
+    PreviewState state{{{{"1000"}, "Only"}}, 5, 0};
+    EXPECT_EQ(previewTick(state, 10000), "Only");
+    state.count = -3;
+    state.lines[0].tagSlots[0] = "1000";
+    EXPECT_EQ(previewTick(state, 10000), std::nullopt);
+}
+
+}  // namespace
