@@ -16,6 +16,8 @@
 #include "audio/audio_decoder.h"
 #include "core/songs/audio_player.h"
 
+using namespace core;
+
 extern char** environ;
 
 namespace {

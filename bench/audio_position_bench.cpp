@@ -14,6 +14,8 @@
 
 #include "audio/real_audio_player.h"
 
+using namespace core;
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s FILE [SECONDS]\n", argv[0]);

@@ -19,6 +19,9 @@
 
 #ifdef TUNEMARK_BENCH_GRID
 #include "app/grid/lyrics_grid_model.h"
+
+using namespace core;
+
 #endif
 
 namespace {

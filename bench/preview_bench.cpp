@@ -11,6 +11,8 @@
 #include "core/timing/preview_tick.h"
 #include "core/timing/time_text.h"
 
+using namespace core;
+
 namespace {
 
 constexpr int64_t kFirstTagMs = 10000;

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "audio/audio_decoder.h"
 #include "core/songs/audio_player.h"
+#include "fuzz_check.h"
+
+using namespace core;
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/timing/integer_text.h"
 #include "fuzz_check.h"
 #include "reference_integer.h"
-#include "core/timing/integer_text.h"
+
+using namespace core;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "core/lyrics/lrc_reader.h"
 #include "core/lyrics/lrc_writer.h"
+#include "fuzz_check.h"
 #include "reference_tags.h"
+
+using namespace core;
 
 namespace {
 

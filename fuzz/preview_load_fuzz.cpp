@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "core/lyrics/lrc_lines.h"
-#include "reference_integer.h"
-#include "reference_tags.h"
 #include "core/timing/integer_text.h"
 #include "core/timing/preview_loader.h"
+#include "fuzz_check.h"
+#include "reference_integer.h"
+#include "reference_tags.h"
+
+using namespace core;
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "core/lyrics/text_lyrics_reader.h"
+#include "fuzz_check.h"
+
+using namespace core;
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include "app/application.h"
 #include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
-#include "first_paint_probe.h"
 #include "audio/real_audio_player.h"
+#include "first_paint_probe.h"
+
+using namespace core;
 
 int main(int argc, char** argv) {
     FirstPaintProbe probe([](QObject* object) { return qobject_cast<TForm1*>(object) != nullptr; });

@@ -13,6 +13,8 @@
 #include "app/settings.h"
 #include "core/songs/audio_player.h"
 
+using namespace core;
+
 namespace {
 
 // Hints appear after the pointer has rested half a second.

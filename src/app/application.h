@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 
+namespace core {
 class AudioPlayer;
+}
 class AppDialogs;
 
 // What start-up needs from outside, so a test can make it fail.
 struct StartupParts {
-    std::function<std::unique_ptr<AudioPlayer>()> makePlayer;
+    std::function<std::unique_ptr<core::AudioPlayer>()> makePlayer;
     std::function<std::unique_ptr<AppDialogs>()> makeDialogs;
     // Shows a failure that happened while the windows were created.
     std::function<void(const QString& message)> reportStartupFailure;

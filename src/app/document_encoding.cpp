@@ -5,6 +5,8 @@
 
 #include "core/lyrics/utf8.h"
 
+using namespace core;
+
 namespace {
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;

@@ -10,6 +10,8 @@
 #include "app/app_dialogs.h"
 #include "core/error_text.h"
 
+using namespace core;
+
 namespace {
 
 // One running guarded handler. GUI thread only.

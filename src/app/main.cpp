@@ -8,6 +8,8 @@
 #include "app/translations.h"
 #include "audio/real_audio_player.h"
 
+using namespace core;
+
 namespace {
 
 QStringList argumentsOf(int argc, char** argv) {

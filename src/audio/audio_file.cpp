@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "audio/audio_decoder.h"
-#include "core/songs/audio_format.h"
-#include "core/songs/audio_player.h"
 #include "audio/mpg123_decoder.h"
 #include "audio/sndfile_decoder.h"
 #include "audio/unique_fd.h"
+#include "core/songs/audio_format.h"
+#include "core/songs/audio_player.h"
+
+using namespace core;
 
 namespace {
 

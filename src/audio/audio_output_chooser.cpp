@@ -2,9 +2,11 @@
 #include <string>
 
 #include "audio/audio_output.h"
-#include "core/songs/audio_player.h"
 #include "audio/pulse_audio_output.h"
 #include "audio/sdl_audio_output.h"
+#include "core/songs/audio_player.h"
+
+using namespace core;
 
 std::unique_ptr<AudioOutput> AudioOutputChooser::open(int sampleRate, int channels,
                                                       AudioOutput::Callback callback,

@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "audio/buffered_file_reader.h"
 #include "core/songs/audio_format.h"
 #include "core/songs/audio_player.h"
-#include "audio/buffered_file_reader.h"
+
+using namespace core;
 
 namespace {
 

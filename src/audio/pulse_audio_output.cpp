@@ -9,6 +9,8 @@
 
 #include "core/songs/audio_player.h"
 
+using namespace core;
+
 namespace {
 
 // What the server buffers ahead, its own latency included. Accuracy does not depend on it (the

@@ -5,6 +5,8 @@
 
 #include "audio/audio_decoder.h"
 
+using namespace core;
+
 namespace {
 
 // Holds the device's lock when a device is open; without one there is no callback to exclude.

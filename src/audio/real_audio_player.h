@@ -14,7 +14,7 @@ class AudioDecoder;
 // that is heard. Constructing it needs no device; start opens an output at the file's rate (the
 // sound server, or SDL where none answers) and stop closes it again. Call it from one thread
 // (the GUI's); every operation that touches what the callback uses holds the output's lock.
-class RealAudioPlayer final : public AudioPlayer {
+class RealAudioPlayer final : public core::AudioPlayer {
 public:
     RealAudioPlayer();
     ~RealAudioPlayer() override;

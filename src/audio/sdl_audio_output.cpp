@@ -8,6 +8,8 @@
 
 #include "core/songs/audio_player.h"
 
+using namespace core;
+
 namespace {
 
 // About 40 ms per callback: small enough for a prompt start, large enough that a busy machine

@@ -14,6 +14,8 @@
 
 #include "core/songs/audio_player.h"
 
+using namespace core;
+
 namespace {
 
 bool isPlayableContainer(int format) {

@@ -8,15 +8,17 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/main_window.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
-#include "app/main_window/main_window.h"
 #include "app/widgets/position_slider.h"
-#include "app/grid/lyrics_grid.h"
-#include "app/grid/lyrics_grid_model.h"
 #include "audio/real_audio_player.h"
 #include "support/fake_dialogs.h"
+
+using namespace core;
 
 namespace {
 

@@ -14,15 +14,17 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/widgets/glyph_button.h"
-#include "app/main_window/main_window.h"
-#include "app/qt_dialogs.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/qt_dialogs.h"
+#include "app/widgets/glyph_button.h"
 #include "support/fake_audio_player.h"
 #include "support/modal_answer.h"
 #include "support/private_user_folders.h"
 #include "support/test_files.h"
+
+using namespace core;
 
 namespace {
 

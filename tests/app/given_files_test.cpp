@@ -13,6 +13,8 @@
 #include "support/test_files.h"
 #include "support/window_fixture.h"
 
+using namespace core;
+
 Q_DECLARE_METATYPE(CommandLine::Action)
 
 class GivenFilesTest : public QObject {

@@ -8,6 +8,8 @@
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 
+using namespace core;
+
 namespace {
 
 enum class Opening { Enter, TypedKey, PressOnCurrentCell };

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/glyph_button.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

@@ -12,9 +12,11 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/widgets/glyph_button.h"
 #include "app/help/help_window.h"
+#include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

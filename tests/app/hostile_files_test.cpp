@@ -10,15 +10,17 @@
 #include <QTimer>
 #include <csignal>
 
-#include "app/widgets/byte_line_edit.h"
-#include "app/widgets/glyph_button.h"
-#include "app/main_window/main_window.h"
-#include "app/widgets/position_slider.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/byte_line_edit.h"
+#include "app/widgets/glyph_button.h"
+#include "app/widgets/position_slider.h"
 #include "audio/real_audio_player.h"
 #include "support/fake_dialogs.h"
 #include "support/test_files.h"
+
+using namespace core;
 
 namespace {
 

@@ -5,12 +5,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/widgets/byte_line_edit.h"
-#include "app/widgets/glyph_button.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/byte_line_edit.h"
+#include "app/widgets/glyph_button.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

@@ -11,13 +11,15 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
-#include "app/grid/lyrics_grid.h"
-#include "app/grid/lyrics_grid_model.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 class MainWindowTest : public QObject {
     Q_OBJECT

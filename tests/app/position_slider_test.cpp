@@ -7,6 +7,8 @@
 #include "app/widgets/position_slider.h"
 #include "support/transport_steps.h"
 
+using namespace core;
+
 class PositionSliderTest : public QObject {
     Q_OBJECT
 private slots:

@@ -7,10 +7,12 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/widgets/glyph_button.h"
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
+#include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

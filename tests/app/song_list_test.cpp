@@ -7,10 +7,12 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/widgets/byte_line_edit.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/byte_line_edit.h"
 #include "support/transport_steps.h"
+
+using namespace core;
 
 namespace {
 

@@ -12,11 +12,13 @@
 
 #include "app/application.h"
 #include "app/error_guard.h"
-#include "app/widgets/glyph_button.h"
-#include "app/help/help_window.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/help/help_window.h"
+#include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

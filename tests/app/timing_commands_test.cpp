@@ -7,12 +7,14 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/widgets/byte_line_edit.h"
-#include "app/widgets/glyph_button.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/byte_line_edit.h"
+#include "app/widgets/glyph_button.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

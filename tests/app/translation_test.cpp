@@ -5,11 +5,13 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "app/widgets/glyph_button.h"
-#include "app/translations.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/translations.h"
+#include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "app/widgets/position_slider.h"
 #include "support/transport_steps.h"
 
+using namespace core;
+
 namespace {
 
 struct Expected {

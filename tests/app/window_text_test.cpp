@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/widgets/byte_line_edit.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/byte_line_edit.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
+
+using namespace core;
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "audio/audio_test_support.h"
 #include "audio/real_audio_player.h"
 
+using namespace core;
+
 namespace {
 
 struct LengthCase {

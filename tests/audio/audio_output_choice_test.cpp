@@ -11,6 +11,8 @@
 #include "audio/audio_test_support.h"
 #include "audio/real_audio_player.h"
 
+using namespace core;
+
 namespace {
 
 bool privateServerRuns() {

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+using namespace core;
+
 namespace {
 
 struct ErrorTextCase {

@@ -10,6 +10,8 @@
 
 #include "core/timing/time_text.h"
 
+using namespace core;
+
 namespace {
 
 struct DistributionCase {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace core;
+
 using namespace std::string_literals;
 
 namespace {

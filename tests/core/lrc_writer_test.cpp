@@ -9,6 +9,8 @@
 
 #include "core/lyrics/lrc_reader.h"
 
+using namespace core;
+
 using namespace std::string_literals;
 
 namespace {

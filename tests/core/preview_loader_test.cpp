@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "preview_test_support.h"
 #include "core/timing/integer_text.h"
+#include "preview_test_support.h"
+
+using namespace core;
 
 namespace {
 

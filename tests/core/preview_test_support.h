@@ -19,6 +19,9 @@ inline std::string crlfFile(std::initializer_list<std::string_view> lines) {
     return bytes;
 }
 
+// Beside the type, so that argument-dependent lookup finds them.
+namespace core {
+
 inline bool operator==(const PreviewLine& a, const PreviewLine& b) {
     return a.tagSlots == b.tagSlots && a.text == b.text;
 }
@@ -28,3 +31,5 @@ inline void PrintTo(const PreviewLine& line, std::ostream* out) {
     for (const std::string& slot : line.tagSlots) *out << "\"" << slot << "\" ";
     *out << "text \"" << line.text << "\"}";
 }
+
+}  // namespace core

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "preview_test_support.h"
 #include "core/timing/preview_loader.h"
 #include "core/timing/time_text.h"
+#include "preview_test_support.h"
+
+using namespace core;
 
 namespace {
 

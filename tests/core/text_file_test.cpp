@@ -17,6 +17,8 @@
 #include "core/lyrics/lyrics_file.h"
 #include "core/lyrics/text_lyrics_reader.h"
 
+using namespace core;
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 

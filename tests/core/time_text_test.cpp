@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+using namespace core;
+
 namespace {
 
 struct TimeCase {

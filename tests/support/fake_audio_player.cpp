@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+using namespace core;
+
 namespace {
 
 bool isQuery(AudioOp op) {

@@ -21,7 +21,7 @@ struct AudioCall {
 // A player for window tests. The test says what the queries return and which operations fail;
 // the fake records every call in order (queries too) and changes none of its values by itself,
 // so each test states exactly what the player reports. Qt-free.
-class FakeAudioPlayer final : public AudioPlayer {
+class FakeAudioPlayer final : public core::AudioPlayer {
 public:
     void setPosition(int32_t ms) { position_ = ms; }
     void setLength(int32_t ms) { length_ = ms; }
@@ -53,7 +53,7 @@ private:
 
     int32_t position_ = 0;
     int32_t length_ = 0;
-    int32_t playState_ = AudioPlayer::kPlayStateNoClip;
+    int32_t playState_ = core::AudioPlayer::kPlayStateNoClip;
     std::map<AudioOp, std::string> errors_;
     std::vector<AudioCall> calls_;
 };

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+using namespace core;
+
 SongFiles::SongFiles(int count) {
     for (int i = 1; i <= count; ++i) {
         const QString path = dir.filePath(QStringLiteral("song%1.mp3").arg(i));

@@ -4,6 +4,8 @@
 
 #include "app/fonts.h"
 
+using namespace core;
+
 WindowFixture::WindowFixture() {
     registerFontSubstitutions();
     form = std::make_unique<TForm1>(player, dialogs);

@@ -10,6 +10,8 @@
 
 #include "app/grid/lyrics_grid_model.h"
 
+using namespace core;
+
 namespace {
 
 constexpr int kRowHeight = 20;

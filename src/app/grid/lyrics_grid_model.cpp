@@ -1,5 +1,7 @@
 #include "app/grid/lyrics_grid_model.h"
 
+using namespace core;
+
 namespace {
 
 // A cell shows at most this many bytes: no lyric line is that long, and laying out megabytes of

@@ -22,8 +22,8 @@ public:
     void insertLineAfter(int row);
     bool deleteLine(int row);
     // Replaces every lyric line at once (opening a file).
-    void replaceLines(std::vector<LyricRow> lines);
-    const LyricsTable& table() const { return table_; }
+    void replaceLines(std::vector<core::LyricRow> lines);
+    const core::LyricsTable& table() const { return table_; }
 
     TextEncoding encoding() const { return encoding_; }
     void setEncoding(TextEncoding encoding);
@@ -36,6 +36,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    LyricsTable table_;
+    core::LyricsTable table_;
     TextEncoding encoding_ = TextEncoding::Utf8;
 };

@@ -9,10 +9,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/error_text.h"
 #include "app/fonts.h"
-#include "app/widgets/link_label.h"
 #include "app/help/maker_info.h"
+#include "app/widgets/link_label.h"
+#include "core/error_text.h"
+
+using namespace core;
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "app/help/help_window.h"
 #include "app/main_window/main_window.h"
 
+using namespace core;
+
 void TForm1::epEfTrBtn13Click() {
     if (Form2 != nullptr) Form2->exec();
 }

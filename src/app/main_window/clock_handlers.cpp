@@ -2,13 +2,15 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "app/widgets/byte_line_edit.h"
 #include "app/error_guard.h"
-#include "app/widgets/label_3d.h"
 #include "app/main_window/main_window.h"
+#include "app/widgets/byte_line_edit.h"
+#include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
 #include "core/songs/audio_player.h"
 #include "core/timing/time_text.h"
+
+using namespace core;
 
 namespace {
 

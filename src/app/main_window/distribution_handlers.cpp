@@ -2,12 +2,14 @@
 #include <QComboBox>
 
 #include "app/app_dialogs.h"
-#include "app/main_window/main_window.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/main_window.h"
 #include "core/lyrics/text_file.h"
 #include "core/songs/audio_player.h"
 #include "core/timing/even_distribution.h"
+
+using namespace core;
 
 void TForm1::epEfTrBtn15Click() {
     if (!fileExists(ComboBox1->currentText().toStdString())) {

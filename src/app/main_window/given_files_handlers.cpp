@@ -10,6 +10,8 @@
 #include "app/main_window/main_window.h"
 #include "core/songs/given_files.h"
 
+using namespace core;
+
 namespace {
 
 constexpr int kTextFilterEntry = 1;

@@ -1,7 +1,9 @@
 // The grid's header and its two line commands.
-#include "app/main_window/main_window.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/main_window.h"
+
+using namespace core;
 
 namespace {
 

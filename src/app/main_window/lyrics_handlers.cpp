@@ -2,17 +2,19 @@
 #include <QComboBox>
 
 #include "app/app_dialogs.h"
-#include "app/widgets/byte_line_edit.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/main_window.h"
+#include "app/widgets/byte_line_edit.h"
 #include "core/lyrics/lrc_file_name.h"
 #include "core/lyrics/lrc_reader.h"
 #include "core/lyrics/lrc_writer.h"
 #include "core/lyrics/lyrics_file.h"
 #include "core/lyrics/lyrics_format.h"
-#include "app/grid/lyrics_grid.h"
-#include "app/grid/lyrics_grid_model.h"
 #include "core/lyrics/text_file.h"
 #include "core/lyrics/text_lyrics_reader.h"
+
+using namespace core;
 
 namespace {
 

@@ -9,14 +9,16 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/widgets/byte_line_edit.h"
 #include "app/error_guard.h"
 #include "app/fonts.h"
+#include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
-#include "app/grid/lyrics_grid.h"
-#include "app/grid/lyrics_grid_model.h"
+
+using namespace core;
 
 namespace {
 

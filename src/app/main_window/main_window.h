@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/widgets/song_list_box.h"  // every subsystem reads the song list as a combo box
 #include "app/document_encoding.h"
+#include "app/widgets/song_list_box.h"  // every subsystem reads the song list as a combo box
 #include "core/timing/preview_state.h"
 
 class AppDialogs;
+namespace core {
 class AudioPlayer;
+}
 class ByteLineEdit;
 class GlyphButton;
 class Label3D;
@@ -27,7 +29,7 @@ class TForm2;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent = nullptr);
+    TForm1(core::AudioPlayer& player, AppDialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void setHelpWindow(TForm2* form) { Form2 = form; }
@@ -89,10 +91,10 @@ public:
 
     // Fields
     int32_t LastPosition = 0;
-    PreviewState Preview;  // what the preview load leaves for its tick
+    core::PreviewState Preview;  // what the preview load leaves for its tick
     int32_t& PreviewCount = Preview.count;
     int32_t& PreviewOffset = Preview.offset;
-    PreviewTable& PreviewLines = Preview.lines;
+    core::PreviewTable& PreviewLines = Preview.lines;
     QString SongFolder;
     bool IsPlaying = false;
 
@@ -130,7 +132,7 @@ public:
     TextEncoding documentEncoding() const { return documentEncoding_; }
     void setDocumentEncoding(TextEncoding encoding);
 
-    AudioPlayer& player() { return player_; }
+    core::AudioPlayer& player() { return player_; }
     AppDialogs& dialogs() { return dialogs_; }
 
 protected:
@@ -151,7 +153,7 @@ private:
     // Runs an event handler under the application's error box.
     std::function<void()> guarded(void (TForm1::*handler)());
 
-    AudioPlayer& player_;
+    core::AudioPlayer& player_;
     AppDialogs& dialogs_;
     TForm2* Form2 = nullptr;
     TextEncoding documentEncoding_ = TextEncoding::Utf8;

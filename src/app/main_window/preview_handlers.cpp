@@ -12,6 +12,8 @@
 #include "core/timing/preview_loader.h"
 #include "core/timing/preview_tick.h"
 
+using namespace core;
+
 void TForm1::LoadPreview() {
     const std::string lyricsPath = lrcFileNameFor(ComboBox1->currentText().toStdString());
     if (!fileExists(lyricsPath)) {

@@ -1,10 +1,12 @@
 // Time stamping: a chosen tag cell takes the current time while a song plays.
-#include "app/widgets/byte_line_edit.h"
-#include "app/main_window/main_window.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/byte_line_edit.h"
 #include "core/songs/audio_player.h"
 #include "core/timing/time_text.h"
+
+using namespace core;
 
 void TForm1::StringGrid1Click() {
     if (!IsPlaying) return;

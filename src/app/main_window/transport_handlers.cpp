@@ -11,6 +11,8 @@
 #include "core/songs/audio_player.h"
 #include "core/songs/song_folder.h"
 
+using namespace core;
+
 namespace {
 
 constexpr int32_t kJumpMs = 5000;

@@ -5,6 +5,8 @@
 
 #include "core/lyrics/lyrics_table.h"
 
+namespace core {
+
 // A lyrics document as an LRC file holds it: the four song information values and the lyric
 // rows (tag cells 0 to 3, text in column 4). All values are bytes, never converted.
 struct LrcHeader {
@@ -18,3 +20,5 @@ struct LrcDocument {
     LrcHeader header;
     std::vector<LyricRow> rows;
 };
+
+}  // namespace core

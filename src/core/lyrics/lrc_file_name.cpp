@@ -1,5 +1,7 @@
 #include "core/lyrics/lrc_file_name.h"
 
+namespace core {
+
 std::string lrcFileNameFor(std::string_view songPath) {
     // "/" counts as a folder separator too, so a dot in a folder name is never taken for the
     // extension's.
@@ -10,3 +12,5 @@ std::string lrcFileNameFor(std::string_view songPath) {
     name += ".lrc";
     return name;
 }
+
+}  // namespace core

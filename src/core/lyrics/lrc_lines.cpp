@@ -9,6 +9,8 @@
 
 #include "core/lyrics/utf8.h"
 
+namespace core {
+
 namespace {
 
 constexpr char kEndOfFile = '\x1A';
@@ -124,3 +126,5 @@ std::size_t tagWidth(std::string_view text) {
     if (width != 0) return width;
     return startsWithTenByteTag(text) ? kTimeTagWidth : 0;
 }
+
+}  // namespace core

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace core {
+
 // The line rules shared by every reader of lyrics files (LRC, plain text, the preview):
 // - `LineSplitter` cuts the data into lines: a line ends at CR LF, at CR or at LF; 0x1A or the
 //   end of the data ends the last line and the file. A UTF-8 byte-order mark at the very start
@@ -82,3 +84,5 @@ private:
     int count_ = 0;
     std::array<std::uint32_t, kMaxTagsPerLine> ends_{};  // where each tag ends
 };
+
+}  // namespace core

@@ -5,6 +5,8 @@
 #include "core/lyrics/lrc_lines.h"
 #include "core/lyrics/lyrics_file.h"
 
+namespace core {
+
 namespace {
 
 // The value of a header line: from byte `start` up to, not including, the last byte; the
@@ -98,3 +100,5 @@ LrcDocument parseLrc(std::string_view data) {
 LrcDocument readLrcFile(const std::string& path) {
     return parseLrc(readLyricsFile(path));
 }
+
+}  // namespace core

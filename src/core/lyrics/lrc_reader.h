@@ -5,6 +5,8 @@
 
 #include "core/lyrics/lrc_document.h"
 
+namespace core {
+
 // Reads an LRC file into a document: the title, artist, album and offset header lines and a row
 // for every other non-empty line, in file order. A row takes up to four tags from the start of
 // its line (see LineTags) and the rest as its text, which may be empty; a line without a
@@ -16,3 +18,5 @@ LrcDocument parseLrc(std::string_view data);
 
 // Reads the whole file first, so a failure (IoError) leaves the caller's document untouched.
 LrcDocument readLrcFile(const std::string& path);
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/lyrics/text_file.h"
 
+namespace core {
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -40,3 +42,5 @@ std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows) {
 void saveLrcFile(const std::string& path, const LrcHeader& header, std::span<const LyricRow> rows) {
     writeFileAtomically(path, formatLrc(header, rows));
 }
+
+}  // namespace core

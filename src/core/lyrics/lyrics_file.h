@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace core {
+
 // The bytes of a lyrics file as every reader takes them (Open lyrics, the preview):
 // - a file larger than 100 MB is refused at once with a clear message (IoError), before
 //   anything is read or changed: no lyrics file is that large, and reading one would freeze
@@ -12,3 +14,5 @@
 inline constexpr std::size_t kMaxLyricsFileBytes = std::size_t{100} * 1024 * 1024;
 
 std::string readLyricsFile(const std::string& path);
+
+}  // namespace core

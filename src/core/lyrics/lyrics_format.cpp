@@ -1,5 +1,7 @@
 #include "core/lyrics/lyrics_format.h"
 
+namespace core {
+
 namespace {
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view lowerSuffix) {
@@ -20,3 +22,5 @@ LyricsFormat lyricsFormatFor(std::string_view path, LyricsFormat chosenInDialog)
     if (endsWithIgnoringCase(path, ".txt")) return LyricsFormat::Text;
     return chosenInDialog;
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace core {
+
 // How Open lyrics reads a chosen file. The file's name decides: a name ending in ".lrc" is read
 // as LRC and one ending in ".txt" as plain text, in any case of letters; only a name with
 // neither is read as the dialog's file-type entry says (`chosenInDialog`). A remembered entry
@@ -9,3 +11,5 @@
 enum class LyricsFormat { Text, Lrc };
 
 LyricsFormat lyricsFormatFor(std::string_view path, LyricsFormat chosenInDialog);
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace core {
+
 LyricsTable::LyricsTable() : lines_(1) {}
 
 void LyricsTable::setRowCount(int count) {
@@ -48,3 +50,5 @@ bool LyricsTable::deleteLine(int row) {
     lines_.erase(lines_.begin() + (row - 1));
     return true;
 }
+
+}  // namespace core

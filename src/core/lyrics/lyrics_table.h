@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace core {
+
 // The lyrics document as the grid numbers it: row 0 is the header, lyric line n is row n.
 // Cells are byte strings in the document's encoding; nothing here looks inside them.
 inline constexpr int kGridColumns = 5;
@@ -40,3 +42,5 @@ private:
     LyricRow header_;
     std::vector<LyricRow> lines_;
 };
+
+}  // namespace core

@@ -12,6 +12,8 @@
 
 #include "core/lyrics/io_error.h"
 
+namespace core {
+
 namespace {
 
 // Closes the descriptor when the scope ends, also on the way out of an error.
@@ -216,3 +218,5 @@ void writeFileAtomically(const std::string& path, std::string_view bytes,
     temporary.markCommitted();
     syncFolder(folder);
 }
+
+}  // namespace core

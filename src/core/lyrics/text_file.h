@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // Whole files of bytes by path, the path being the file system's own bytes. Every failure
 // raises IoError with the text the error box shows: "File not found", "File access denied",
 // "Disk full", otherwise the system's message.
@@ -40,3 +42,5 @@ struct FileWriteCalls {
 // links are followed, so the file a link names is replaced, not the link.
 void writeFileAtomically(const std::string& path, std::string_view bytes,
                          const FileWriteCalls& calls = {});
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include "core/lyrics/lrc_lines.h"
 #include "core/lyrics/lyrics_file.h"
 
+namespace core {
+
 std::vector<std::string> parseTextLyrics(std::string_view data) {
     std::vector<std::string> lyrics;
     LineSplitter lines(data);
@@ -17,3 +19,5 @@ std::vector<std::string> parseTextLyrics(std::string_view data) {
 std::vector<std::string> readTextLyricsFile(const std::string& path) {
     return parseTextLyrics(readLyricsFile(path));
 }
+
+}  // namespace core

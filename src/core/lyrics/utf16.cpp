@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace core {
+
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -65,3 +67,5 @@ std::optional<std::string> utf16FileAsUtf8(std::string_view bytes) {
     if (bytes.size() % 2 != 0) appendUtf8(out, kReplacementCharacter);
     return out;
 }
+
+}  // namespace core

@@ -1,5 +1,7 @@
 #include "core/lyrics/utf8.h"
 
+namespace core {
+
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -80,3 +82,5 @@ std::string_view withoutUtf8Bom(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     return bytes;
 }
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace core {
+
 // True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 
@@ -17,3 +19,5 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at);
 
 // The bytes without a leading UTF-8 byte-order mark; a mark would otherwise hide the first line.
 std::string_view withoutUtf8Bom(std::string_view bytes);
+
+}  // namespace core

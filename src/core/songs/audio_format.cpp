@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+namespace core {
+
 namespace {
 
 bool startsWith(std::span<const unsigned char> bytes, std::size_t offset, const char* magic) {
@@ -133,3 +135,5 @@ AudioProbe probeAudioFormat(const ReadFileAt& readAt) {
     }
     return {detectAudioFormat(readAt(offset, kFormatProbeBytes)), offset};
 }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace core {
+
 // Audio file formats told apart by their content, never by the file's name.
 enum class AudioFormat { Unknown, Mpeg, Wav, Aiff, Flac, Ogg };
 
@@ -42,3 +44,5 @@ struct AudioProbe {
 // The format of a whole file: the ID3v2 tags at its start are skipped, then the bytes that
 // follow them are looked at.
 AudioProbe probeAudioFormat(const ReadFileAt& readAt);
+
+}  // namespace core

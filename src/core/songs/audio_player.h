@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace core {
+
 // A failed player operation; the message says what went wrong in words a user understands.
 class AudioError : public std::runtime_error {
 public:
@@ -45,3 +47,5 @@ public:
     // Clamped to 0 .. length; while stopped it sets where start begins.
     virtual void seek(int32_t ms) = 0;
 };
+
+}  // namespace core

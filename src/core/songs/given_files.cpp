@@ -11,6 +11,8 @@
 #include "core/lyrics/text_file.h"
 #include "core/songs/audio_format.h"
 
+namespace core {
+
 namespace {
 
 bool endsWithNoCase(const std::string& text, std::string_view suffix) {
@@ -71,3 +73,5 @@ GivenFiles sortGivenFiles(const std::vector<std::string>& paths) {
     }
     return sorted;
 }
+
+}  // namespace core

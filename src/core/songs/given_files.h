@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace core {
+
 // Files handed to the application from outside (its command line, a drop on its window),
 // sorted the way the window opens them.
 struct GivenFiles {
@@ -14,3 +16,5 @@ struct GivenFiles {
 // A name that ends in ".lrc" or ".txt", in any case, names a lyrics file; everything else is
 // judged by its content. A second lyrics file is refused rather than silently ignored.
 GivenFiles sortGivenFiles(const std::vector<std::string>& paths);
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/timing/time_text.h"
 
+namespace core {
+
 namespace {
 
 // Rounds to the nearest whole number, an exact half to the even one, whatever the floating-point
@@ -31,3 +33,5 @@ std::vector<std::string> evenTimeTags(int32_t lengthMs, int rowCount) {
     }
     return tags;
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace core {
+
 namespace {
 
 [[noreturn]] void throwNotAnInteger(std::string_view text) {
@@ -56,3 +58,5 @@ int32_t parseInteger(std::string_view text) {
 
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+namespace core {
+
 // A text that should hold a whole number does not; the message is what the error box shows.
 class ConversionError : public std::runtime_error {
 public:
@@ -16,3 +18,5 @@ public:
 // in 32 bits, so "-0x80000000" is accepted while "0xFFFFFFFF" is not (no wrap-around to -1).
 // Throws ConversionError "'<text>' is not a valid integer value" for anything else.
 int32_t parseInteger(std::string_view text);
+
+}  // namespace core

@@ -7,6 +7,8 @@
 #include "core/timing/preview_tick.h"
 #include "core/timing/time_text.h"
 
+namespace core {
+
 namespace {
 
 bool isDigit(char c) {
@@ -67,3 +69,5 @@ void loadPreview(std::string_view fileBytes, PreviewState& state) {
     while (lines.next(line)) loadLine(trimLine(line), state);
     prepareDueOrder(state);
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/timing/preview_state.h"
 
+namespace core {
+
 // Fills the preview from the bytes of an LRC file: the offset line sets the offset, each line
 // with one to four tags (see LineTags; a lone ten-byte tag that is no time tag must have a
 // digit as its third byte) becomes the next table line with its tag times in ms and the text
@@ -14,3 +16,5 @@
 // as it got: the lines before stay, the count already includes the failing line, whose slots hold
 // the tags converted before the bad one and whose text is empty.
 void loadPreview(std::string_view fileBytes, PreviewState& state);
+
+}  // namespace core

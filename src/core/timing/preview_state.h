@@ -6,6 +6,8 @@
 
 #include "core/timing/preview_table.h"
 
+namespace core {
+
 // A filled tag slot of the table: line `line` (an index into the lines), slot `slot`, falling due
 // at `timeMs`.
 struct DueTag {
@@ -27,3 +29,5 @@ struct PreviewState {
     std::size_t shownCount = 0;
     bool dueOrderReady = false;
 };
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace core {
+
 // One lyric line of the preview: the times of its tags in ms as decimal text (empty when the
 // line has no such tag or it has been shown already), and the lyric text after the tags.
 struct PreviewLine {
@@ -13,3 +15,5 @@ struct PreviewLine {
 
 // Grows with the file: every lyric line is previewed, however many there are.
 using PreviewTable = std::vector<PreviewLine>;
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/timing/integer_text.h"
 
+namespace core {
+
 namespace {
 
 // A line shows this much before its time, so that it is on screen when it is sung.
@@ -53,3 +55,5 @@ std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs) 
     if (last == nullptr) return std::nullopt;
     return state.lines[last->line].text;
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+namespace core {
+
 std::string currentTimeText(int32_t positionMs) {
     const int64_t p = std::max<int64_t>(positionMs, 0);
     char buffer[32];
@@ -61,3 +63,5 @@ int32_t timeTagMs(std::string_view tag) {
     }
     return minutes * 60000 + seconds * 1000 + fractionMs;
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // The current-time text of the clock, "mm:ss.zzz": minutes (at least two digits; they keep
 // counting past 59, so an hour reads 60:00.000), two-digit seconds, three-digit milliseconds.
 // A negative position is shown as 00:00.000: a player never plays before the start.
@@ -26,3 +28,5 @@ int32_t timeTagMs(std::string_view tag);
 // The stamp for a tag cell: the first 8 bytes of the current-time text between brackets; while a
 // song plays that is the TimeTag of the play position.
 std::string stampText(std::string_view currentTime);
+
+}  // namespace core

@@ -10,6 +10,8 @@
 #include "audio/heard_time/monitor_recorder.h"
 #include "audio/real_audio_player.h"
 
+using namespace core;
+
 HeardTimeResult analyseHeardTime(const HeardTimeSession& session);
 
 namespace {
