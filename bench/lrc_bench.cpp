@@ -114,9 +114,10 @@ int main(int argc, char** argv) {
 
 #ifdef TUNEMARK_BENCH_GRID
         // Open lyrics hands the rows to the grid's model in one piece.
-        LyricsGridModel model;
+        LyricsDocument shown;
+        LyricsGridModel model(shown);
         const StepTime fillMs =
-            bestTime([&] { model.replaceLines(document.rows); }, [&] { model.replaceLines({}); });
+            bestTime([&] { shown.replaceLines(document.rows); }, [&] { shown.replaceLines({}); });
 #endif
 
         std::string written;

@@ -57,11 +57,6 @@ void appendConverted(std::string& out, std::string_view run, TextEncoding from, 
 
 }  // namespace
 
-TextEncoding detectEncoding(std::string_view bytes) {
-    if (withoutUtf8Bom(bytes).size() != bytes.size()) return TextEncoding::Utf8;
-    return readsAsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
-}
-
 QString decodeText(std::string_view bytes, TextEncoding encoding) {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (encoding == TextEncoding::Utf8) return QString::fromUtf8(view);

@@ -15,6 +15,7 @@
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
+#include "app/widgets/song_list_box.h"
 #include "audio/real_audio_player.h"
 #include "support/fake_dialogs.h"
 

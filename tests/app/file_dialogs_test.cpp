@@ -19,6 +19,7 @@
 #include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/widgets/glyph_button.h"
+#include "app/widgets/song_list_box.h"
 #include "support/fake_audio_player.h"
 #include "support/modal_answer.h"
 #include "support/private_user_folders.h"
@@ -171,7 +172,7 @@ void FileDialogsTest::saveDialog() {
     const QString folder = QDir(dir.path()).absolutePath();
     if (!song.isEmpty()) {
         w.form->ComboBox1->setEditText(QDir(folder).filePath(song));
-        w.form->SongFolder = folder;
+        w.form->SongFolder = folder.toStdString();
     }
     if (existing) writeTestFile(QDir(folder).filePath(proposed), "old lyrics\r\n");
     w.form->StringGrid1->gridModel()->setCell(4, 1, "la");

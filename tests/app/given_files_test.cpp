@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/widgets/song_list_box.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "core/lyrics/lyrics_document.h"
 
 using namespace core;
 
@@ -57,11 +58,12 @@ private:
     void openEditorByEnter();
     QLineEdit* openEditor() const;
 
+    core::LyricsDocument document_;
     std::unique_ptr<LyricsGrid> grid_;
 };
 
 void GridCellChosenTest::init() {
-    grid_ = std::make_unique<LyricsGrid>();
+    grid_ = std::make_unique<LyricsGrid>(document_);
     grid_->resize(760, 200);
     grid_->gridModel()->setGridRowCount(4);  // lines 1 to 3
     for (int row = 1; row < 4; ++row) {

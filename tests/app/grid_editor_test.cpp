@@ -7,6 +7,7 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "core/lyrics/lyrics_document.h"
 
 using namespace core;
 
@@ -35,11 +36,12 @@ private:
         return grid_->gridModel()->cell(column, row);
     }
 
+    core::LyricsDocument document_;
     std::unique_ptr<LyricsGrid> grid_;
 };
 
 void GridEditorTest::init() {
-    grid_ = std::make_unique<LyricsGrid>();
+    grid_ = std::make_unique<LyricsGrid>(document_);
     grid_->resize(760, 200);
     grid_->gridModel()->setGridRowCount(3);
     grid_->gridModel()->setCell(4, 2, "old");

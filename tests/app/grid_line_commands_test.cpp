@@ -100,7 +100,7 @@ void GridLineCommandsTest::commands() {
     for (int row = 1; row <= int(linesAfter.size()); ++row) {
         const int k = linesAfter[static_cast<std::size_t>(row - 1)];
         const LyricRow expected = k == 0 ? LyricRow{} : numberedLine(k);
-        QCOMPARE(model->table().row(row), expected);
+        QCOMPARE(model->document().row(row), expected);
     }
     QCOMPARE(form.StringGrid1->currentRow(), currentAfter.row);
     QCOMPARE(form.StringGrid1->currentColumn(), currentAfter.column);

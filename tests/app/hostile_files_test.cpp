@@ -16,6 +16,7 @@
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/position_slider.h"
+#include "app/widgets/song_list_box.h"
 #include "audio/real_audio_player.h"
 #include "support/fake_dialogs.h"
 #include "support/test_files.h"

@@ -17,6 +17,7 @@
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
+#include "app/widgets/song_list_box.h"
 #include "support/window_fixture.h"
 
 using namespace core;
@@ -245,7 +246,7 @@ void MainWindowTest::emptyStartState() {
     QCOMPARE(form.LastPosition, 0);
     QCOMPARE(form.PreviewCount, 0);
     QCOMPARE(form.PreviewOffset, 0);
-    QVERIFY(form.SongFolder.isEmpty());
+    QVERIFY(form.SongFolder.empty());
     QVERIFY(!form.IsPlaying);
     QVERIFY(fixture_->player.calls().empty());
     QVERIFY(fixture_->dialogs.errorBoxes.isEmpty());

@@ -10,6 +10,7 @@
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
+#include "app/widgets/song_list_box.h"
 #include "support/transport_steps.h"
 
 using namespace core;

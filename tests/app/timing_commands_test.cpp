@@ -11,6 +11,7 @@
 #include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
+#include "app/widgets/song_list_box.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
 
@@ -236,7 +237,7 @@ void TimingCommandsTest::previewShowsLinesAtTheirTime() {
         QCOMPARE(w.form->Label1->text(), QString::fromUtf8(step.caption));
     }
     // The second tag of World emptied its slot: a seek back shows nothing again.
-    w.form->Label1->clear();
+    w.form->session().state().bannerText.clear();
     w.player.setPosition(0);
     w.form->Timer2Timer();
     w.player.setPosition(30000);
@@ -244,7 +245,7 @@ void TimingCommandsTest::previewShowsLinesAtTheirTime() {
     QCOMPARE(w.form->Label1->text(), QString());
 
     // Stop halts the preview and keeps the banner with its text.
-    w.form->Label1->setText("kept");
+    w.form->session().state().bannerText = "kept";
     w.form->epEfTrBtn3Click();
     QVERIFY(!w.form->Timer2->isActive());
     QVERIFY(w.form->ToolBar4->isVisible());

@@ -8,6 +8,7 @@
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
+#include "app/widgets/song_list_box.h"
 #include "support/transport_steps.h"
 
 using namespace core;
@@ -218,7 +219,7 @@ void TransportTest::clockBoundaries() {
     WindowFixture w;
     SongFiles songs(1);
     startPlaying(w, songs, length);
-    w.form->Timer2->start();
+    w.form->session().state().previewTick.start();
     w.player.setPosition(position);
     w.form->Timer1Timer();
     QCOMPARE(w.form->IsPlaying, !ended);
@@ -295,14 +296,14 @@ void TransportTest::openSongsFillsTheListWithoutPlaying() {
     QCOMPARE(w.form->ComboBox1->itemText(0), paths[0]);
     QCOMPARE(w.form->ComboBox1->currentIndex(), -1);
     QCOMPARE(w.form->ComboBox1->currentText(), paths[0]);
-    QCOMPARE(w.form->SongFolder, QStringLiteral("/music"));
+    QCOMPARE(w.form->SongFolder, std::string("/music"));
     QCOMPARE(w.dialogs.openCalls.back().filter,
              QStringLiteral("MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*"));
     QVERIFY(w.player.calls().empty());
     QVERIFY(w.dialogs.messages.isEmpty());
 
     openSongs(w, {"/top.mp3"});
-    QCOMPARE(w.form->SongFolder, QStringLiteral("/"));
+    QCOMPARE(w.form->SongFolder, std::string("/"));
     w.dialogs.openAnswers.push_back(std::nullopt);  // cancelled: nothing changes
     w.form->epEfTrBtn1Click();
     QCOMPARE(w.form->ComboBox1->currentText(), QStringLiteral("/top.mp3"));

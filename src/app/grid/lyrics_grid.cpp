@@ -104,7 +104,8 @@ bool isCellNavigationKey(const QKeyEvent* event) {
     }
 }
 
-LyricsGrid::LyricsGrid(QWidget* parent) : QTableView(parent), model_(new LyricsGridModel(this)) {
+LyricsGrid::LyricsGrid(core::LyricsDocument& document, QWidget* parent)
+    : QTableView(parent), model_(new LyricsGridModel(document, this)) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);

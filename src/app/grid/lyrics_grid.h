@@ -3,6 +3,9 @@
 #include <QTableView>
 
 class LyricsGridModel;
+namespace core {
+class LyricsDocument;
+}
 
 // The lyrics grid. Besides the table view's own behaviour it raises cellChosen() exactly when a
 // user chooses a cell: a left press on a lyric cell (after it became current, or after its
@@ -11,7 +14,7 @@ class LyricsGridModel;
 class LyricsGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit LyricsGrid(QWidget* parent = nullptr);
+    explicit LyricsGrid(core::LyricsDocument& document, QWidget* parent = nullptr);
 
     LyricsGridModel* gridModel() const { return model_; }
 

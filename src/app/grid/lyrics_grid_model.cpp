@@ -1,5 +1,7 @@
 #include "app/grid/lyrics_grid_model.h"
 
+#include "app/document_encoding.h"
+
 using namespace core;
 
 namespace {
@@ -18,24 +20,44 @@ QString shownText(const std::string& bytes, TextEncoding encoding) {
 
 }  // namespace
 
-LyricsGridModel::LyricsGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+LyricsGridModel::LyricsGridModel(LyricsDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {
+    document_.setObserver(this);
+}
 
-void LyricsGridModel::setGridRowCount(int count) {
-    const int before = table_.rowCount();
-    const int after = count < 1 ? 1 : count;
-    if (after > before) {
-        beginInsertRows({}, before - 1, after - 2);
-        table_.setRowCount(after);
-        endInsertRows();
-    } else if (after < before) {
-        beginRemoveRows({}, after - 1, before - 2);
-        table_.setRowCount(after);
-        endRemoveRows();
+LyricsGridModel::~LyricsGridModel() {
+    document_.setObserver(nullptr);
+}
+
+void LyricsGridModel::linesChanging(const LineChange& change) {
+    switch (change.kind) {
+        case LineChange::Kind::Insert:
+            beginInsertRows({}, change.firstRow - 1, change.lastRow - 1);
+            break;
+        case LineChange::Kind::Remove:
+            beginRemoveRows({}, change.firstRow - 1, change.lastRow - 1);
+            break;
+        case LineChange::Kind::Reset:
+            beginResetModel();
+            break;
     }
 }
 
-void LyricsGridModel::setCell(int column, int row, std::string bytes) {
-    table_.setCell(column, row, std::move(bytes));
+void LyricsGridModel::linesChanged(const LineChange& change) {
+    switch (change.kind) {
+        case LineChange::Kind::Insert:
+            endInsertRows();
+            break;
+        case LineChange::Kind::Remove:
+            endRemoveRows();
+            break;
+        case LineChange::Kind::Reset:
+            endResetModel();
+            break;
+    }
+}
+
+void LyricsGridModel::cellChanged(int column, int row) {
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
     } else {
@@ -44,36 +66,13 @@ void LyricsGridModel::setCell(int column, int row, std::string bytes) {
     }
 }
 
-void LyricsGridModel::insertLineAfter(int row) {
-    const int at = std::clamp(row, 0, table_.rowCount() - 1);
-    beginInsertRows({}, at, at);
-    table_.insertLineAfter(at);
-    endInsertRows();
-}
-
-bool LyricsGridModel::deleteLine(int row) {
-    if (row < 1 || row >= table_.rowCount()) return false;
-    beginRemoveRows({}, row - 1, row - 1);
-    table_.deleteLine(row);
-    endRemoveRows();
-    return true;
-}
-
-void LyricsGridModel::replaceLines(std::vector<LyricRow> lines) {
-    beginResetModel();
-    table_.replaceLines(std::move(lines));
-    endResetModel();
-}
-
-void LyricsGridModel::setEncoding(TextEncoding encoding) {
-    if (encoding == encoding_) return;
-    encoding_ = encoding;
+void LyricsGridModel::encodingChanged() {
     emit headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kGridColumns - 1));
 }
 
 int LyricsGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.rowCount() - 1;
+    return parent.isValid() ? 0 : document_.rowCount() - 1;
 }
 
 int LyricsGridModel::columnCount(const QModelIndex& parent) const {
@@ -82,27 +81,26 @@ int LyricsGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant LyricsGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const std::string& bytes = table_.cell(index.column(), index.row() + 1);
-    if (role == Qt::EditRole) return decodeText(bytes, encoding_);
+    const std::string& bytes = document_.cell(index.column(), index.row() + 1);
+    if (role == Qt::EditRole) return decodeText(bytes, document_.encoding());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return shownText(bytes, encoding_);
+        return shownText(bytes, document_.encoding());
     return {};
 }
 
 bool LyricsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
     const int row = index.row() + 1;
-    std::string bytes = encodeText(value.toString(), encoding_);
-    if (bytes == table_.cell(index.column(), row)) return true;
-    table_.setCell(index.column(), row, std::move(bytes));
-    emit dataChanged(index, index);
+    std::string bytes = encodeText(value.toString(), document_.encoding());
+    if (bytes != document_.cell(index.column(), row))
+        document_.setCell(index.column(), row, std::move(bytes));
     return true;
 }
 
 QVariant LyricsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kGridColumns) return {};
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-    return decodeText(table_.cell(section, 0), TextEncoding::Utf8);
+    return decodeText(document_.cell(section, 0), TextEncoding::Utf8);
 }
 
 Qt::ItemFlags LyricsGridModel::flags(const QModelIndex& index) const {

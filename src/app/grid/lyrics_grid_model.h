@@ -3,30 +3,26 @@
 #include <QAbstractTableModel>
 #include <string>
 
-#include "app/document_encoding.h"
-#include "core/lyrics/lyrics_table.h"
+#include "core/lyrics/lyrics_document.h"
 
-// Table model over the lyrics document. The model's own rows are the lyric lines only; the
-// header row lives in the view's header. The grid-numbered accessors (row 0 = header) are what
-// the window's handlers use.
-class LyricsGridModel : public QAbstractTableModel {
+// Table model over the lyrics document, which it hears of every change. The model's own rows
+// are the lyric lines only; the header row lives in the view's header. The grid-numbered
+// accessors (row 0 = header) forward to the document.
+class LyricsGridModel : public QAbstractTableModel, private core::DocumentObserver {
     Q_OBJECT
 public:
-    explicit LyricsGridModel(QObject* parent = nullptr);
+    explicit LyricsGridModel(core::LyricsDocument& document, QObject* parent = nullptr);
+    ~LyricsGridModel() override;
 
     // Grid numbering: row 0 is the header, lyric line n is row n; the count includes the header.
-    int gridRowCount() const { return table_.rowCount(); }
-    void setGridRowCount(int count);
-    const std::string& cell(int column, int row) const { return table_.cell(column, row); }
-    void setCell(int column, int row, std::string bytes);
-    void insertLineAfter(int row);
-    bool deleteLine(int row);
-    // Replaces every lyric line at once (opening a file).
-    void replaceLines(std::vector<core::LyricRow> lines);
-    const core::LyricsTable& table() const { return table_; }
-
-    TextEncoding encoding() const { return encoding_; }
-    void setEncoding(TextEncoding encoding);
+    int gridRowCount() const { return document_.rowCount(); }
+    void setGridRowCount(int count) { document_.setRowCount(count); }
+    const std::string& cell(int column, int row) const { return document_.cell(column, row); }
+    void setCell(int column, int row, std::string bytes) {
+        document_.setCell(column, row, std::move(bytes));
+    }
+    const core::LyricsDocument& document() const { return document_; }
+    core::TextEncoding encoding() const { return document_.encoding(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +32,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    core::LyricsTable table_;
-    TextEncoding encoding_ = TextEncoding::Utf8;
+    void linesChanging(const core::LineChange& change) override;
+    void linesChanged(const core::LineChange& change) override;
+    void cellChanged(int column, int row) override;
+    void encodingChanged() override;
+
+    core::LyricsDocument& document_;
 };

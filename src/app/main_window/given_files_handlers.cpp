@@ -34,9 +34,10 @@ void TForm1::openGivenFiles(const QStringList& paths) {
     const GivenFiles given = sortGivenFiles(names);
     // Each part under its own guard, so a lyrics file that cannot be read leaves the songs.
     if (!given.songs.empty()) {
-        QStringList songs;
-        for (const std::string& song : given.songs) songs << QString::fromStdString(song);
-        runGuarded(dialogs_, [&] { fillSongList(songs); });
+        runGuarded(dialogs_, [&] {
+            const ShowAfter show{*this};
+            session_.openSongs(given.songs);
+        });
     }
     if (!given.lyrics.empty()) {
         // The name decides how the file is read, whatever the dialog's file-type entry is.

@@ -17,6 +17,7 @@
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
+#include "app/widgets/song_list_box.h"
 
 using namespace core;
 
@@ -112,7 +113,11 @@ GlyphButton* createButton(const QString& name, Glyph glyph, const QString& hint,
 }  // namespace
 
 TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), player_(player), dialogs_(dialogs) {
+    : QMainWindow(parent),
+      notices_(dialogs, [this] { showSession(); }),
+      session_(player, files_, notices_, converter_),
+      player_(player),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tunemark V1.22"));
     setFont(layoutFont(kMsSansSerif, 11));
@@ -126,7 +131,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     createBannerBar();
     createLyricsBar();
     createInfoBar();
-    StringGrid1 = new LyricsGrid(client);
+    StringGrid1 = new LyricsGrid(session_.document(), client);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setFont(layoutFont(kSongTi, 12));
     StringGrid1->setAccessibleName(tr("歌词"));
@@ -149,7 +154,9 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     setStatusBar(StatusBar1);
 
     createTimers();
+    connectInputs();
     connectEvents();
+    showSession();
 
     // The grid comes first in the tab order, so typing goes into the lyrics at once.
     setTabOrder(StringGrid1, ComboBox1);
@@ -159,7 +166,11 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     move(kWindowPosition);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The grid shows the session's document and may still write to it while it goes (an open
+    // editor commits): it goes first, while the session is whole.
+    delete takeCentralWidget();
+}
 
 void TForm1::createSongBar() {
     ToolBar1 = createBar(QStringLiteral("ToolBar1"), 28, layoutFont(kSongTi, 14), this);
@@ -297,12 +308,6 @@ void TForm1::connectEvents() {
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, guarded(&TForm1::Timer2Timer));
     connect(Timer4, &QTimer::timeout, this, guarded(&TForm1::Timer4Timer));
-}
-
-void TForm1::setDocumentEncoding(TextEncoding encoding) {
-    documentEncoding_ = encoding;
-    StringGrid1->gridModel()->setEncoding(encoding);
-    for (ByteLineEdit* box : {Edit1, Edit2, Edit3, Edit4, Edit5}) box->setEncoding(encoding);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 
+#include <optional>
+
 #include "app/document_encoding.h"
-#include "app/widgets/song_list_box.h"  // every subsystem reads the song list as a combo box
-#include "core/timing/preview_state.h"
+#include "app/main_window/window_notices.h"
+#include "core/session/file_access.h"
+#include "core/session/session.h"
 
 class AppDialogs;
 namespace core {
@@ -17,6 +20,7 @@ class GlyphButton;
 class Label3D;
 class LyricsGrid;
 class PositionSlider;
+class SongListBox;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -25,9 +29,15 @@ class QToolButton;
 class TForm2;
 
 // The main window. Its controls, fields and event handlers keep the names the rest of the
-// system uses; each handler's body lives in the folder of its subsystem.
+// system uses; each handler runs one command of the core session and shows the result.
 class TForm1 : public QMainWindow {
     Q_OBJECT
+    // First, so that the fields below can name the session's state.
+    core::DiskFileAccess files_;
+    QtTextConverter converter_;
+    WindowNotices notices_;
+    core::Session session_;
+
 public:
     TForm1(core::AudioPlayer& player, AppDialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -89,14 +99,14 @@ public:
     QTimer* Timer2;  // preview tick, 100 ms
     QTimer* Timer4;  // start watch, 300 ms
 
-    // Fields
-    int32_t LastPosition = 0;
-    core::PreviewState Preview;  // what the preview load leaves for its tick
+    // Fields: the session's state under the names the window has always used.
+    int32_t& LastPosition = session_.state().lastPosition;
+    core::PreviewState& Preview = session_.state().preview;
     int32_t& PreviewCount = Preview.count;
     int32_t& PreviewOffset = Preview.offset;
     core::PreviewTable& PreviewLines = Preview.lines;
-    QString SongFolder;
-    bool IsPlaying = false;
+    std::string& SongFolder = session_.state().songFolder;
+    bool& IsPlaying = session_.state().isPlaying;
 
     // Events
     void FormShow();
@@ -129,8 +139,12 @@ public:
     void openGivenFiles(const QStringList& paths);
 
     // The encoding in which the grid and the boxes decode their bytes and encode typed text.
-    TextEncoding documentEncoding() const { return documentEncoding_; }
-    void setDocumentEncoding(TextEncoding encoding);
+    core::TextEncoding documentEncoding() const { return session_.document().encoding(); }
+    void setDocumentEncoding(core::TextEncoding encoding);
+
+    core::Session& session() { return session_; }
+    // Shows what the session holds: boxes, slider, labels, banner, song list and timers.
+    void showSession();
 
     core::AudioPlayer& player() { return player_; }
     AppDialogs& dialogs() { return dialogs_; }
@@ -147,19 +161,27 @@ private:
     void createInfoBar();
     void createTimers();
     void connectEvents();
-    // The steps of Open songs and Open lyrics after their dialog, shared with given files.
-    void fillSongList(const QStringList& songs);
+    // The steps of Open lyrics after its dialog, shared with given files.
     void openLyricsFile(const QString& path, int filterIndex);
+    core::GridCell currentCell() const;
+    void moveCurrentCell(std::optional<core::GridCell> cell);
+    void connectInputs();
+    void showSongList();
+    void showSongInfo();
+    // Shows the session when a handler ends, also when its command failed part-way.
+    struct ShowAfter {
+        TForm1& form;
+        ~ShowAfter() { form.showSession(); }
+    };
     // Runs an event handler under the application's error box.
     std::function<void()> guarded(void (TForm1::*handler)());
 
     core::AudioPlayer& player_;
     AppDialogs& dialogs_;
     TForm2* Form2 = nullptr;
-    TextEncoding documentEncoding_ = TextEncoding::Utf8;
-    TextEncoding previewEncoding_ = TextEncoding::Utf8;
-    // The clock has written Edit1 since the current play started; until then the box is empty
-    // or holds an earlier play's time.
-    bool clockShowsThisPlay_ = false;
+    // The starts of each timer that the running QTimer stands for.
+    uint32_t clockStarts_ = 0;
+    uint32_t previewStarts_ = 0;
+    uint32_t startWatchStarts_ = 0;
     bool shown_ = false;
 };

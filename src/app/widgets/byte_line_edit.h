@@ -14,9 +14,13 @@ public:
 
     const std::string& bytes() const { return bytes_; }
     void setBytes(std::string bytes);
-    void setEncoding(TextEncoding encoding);
+    void setEncoding(core::TextEncoding encoding);
+
+signals:
+    // The bytes changed, typed by the user or set by the program.
+    void bytesChanged();
 
 private:
     std::string bytes_;
-    TextEncoding encoding_ = TextEncoding::Utf8;
+    core::TextEncoding encoding_ = core::TextEncoding::Utf8;
 };

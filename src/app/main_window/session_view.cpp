@@ -1,0 +1,123 @@
+// What the window shows of the session, and the user's input that the session keeps.
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/grid/lyrics_grid.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/byte_line_edit.h"
+#include "app/widgets/label_3d.h"
+#include "app/widgets/position_slider.h"
+#include "app/widgets/song_list_box.h"
+
+using core::SongField;
+
+namespace {
+
+// A restart of the session's timer restarts the interval of the real one.
+void runTimer(QTimer* timer, const core::TimerSwitch& timerSwitch, uint32_t& shownStarts) {
+    if (!timerSwitch.running) {
+        timer->stop();
+    } else if (!timer->isActive() || timerSwitch.starts != shownStarts) {
+        timer->start();
+    }
+    shownStarts = timerSwitch.starts;
+}
+
+void showText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+}  // namespace
+
+void TForm1::showSession() {
+    const core::PlaybackState& state = session_.state();
+    if (Edit1->bytes() != state.clockText) Edit1->setBytes(state.clockText);
+    {
+        // The session has acted on its own changes already.
+        const QSignalBlocker quiet(epBMPSlider1);
+        epBMPSlider1->setMaxValue(state.slider.maxValue);
+        epBMPSlider1->setValue(state.slider.value);
+        epBMPSlider1->setIncrement(state.slider.increment);
+    }
+    epBMPSlider1->setEnabled(state.slider.enabled);
+    showText(epLabel3, QString::fromStdString(state.lengthText));
+    ToolBar4->setVisible(state.bannerVisible);
+    showText(Label1, decodeText(state.bannerText, state.bannerEncoding));
+    runTimer(Timer1, state.clock, clockStarts_);
+    runTimer(Timer2, state.previewTick, previewStarts_);
+    runTimer(Timer4, state.startWatch, startWatchStarts_);
+    showSongList();
+    showSongInfo();
+}
+
+void TForm1::showSongList() {
+    const core::SongList& songs = session_.songs();
+    const QString text = QString::fromStdString(songs.text);
+    const QSignalBlocker quiet(ComboBox1);
+    if (ComboBox1->count() != songs.count()) {
+        ComboBox1->clear();
+        for (const std::string& song : songs.entries)
+            ComboBox1->addItem(QString::fromStdString(song));
+    }
+    if (ComboBox1->currentIndex() != songs.current) ComboBox1->setCurrentIndex(songs.current);
+    if (ComboBox1->currentText() != text) ComboBox1->setEditText(text);
+}
+
+void TForm1::showSongInfo() {
+    const core::LyricsDocument& document = session_.document();
+    const std::pair<ByteLineEdit*, SongField> boxes[] = {
+        {Edit2, SongField::Title},
+        {Edit3, SongField::Artist},
+        {Edit4, SongField::Album},
+        {Edit5, SongField::Offset},
+    };
+    Edit1->setEncoding(document.encoding());
+    for (const auto& [box, field] : boxes) {
+        box->setEncoding(document.encoding());
+        if (box->bytes() != document.songField(field)) box->setBytes(document.songField(field));
+    }
+}
+
+void TForm1::connectInputs() {
+    // What the user types or picks is the session's from then on.
+    core::SongList& songs = session_.songs();
+    connect(ComboBox1, &QComboBox::editTextChanged, this,
+            [&songs](const QString& text) { songs.text = text.toStdString(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [&songs](int index) { songs.current = index; });
+    // Typing raises the change before the box reports its new text; the change takes the text
+    // and pick as they are then, ahead of the handler, which is connected later.
+    connect(ComboBox1, &SongListBox::changed, this, [this, &songs] {
+        songs.text = ComboBox1->currentText().toStdString();
+        songs.current = ComboBox1->currentIndex();
+    });
+    connect(Edit1, &ByteLineEdit::bytesChanged, this,
+            [this] { session_.state().clockText = Edit1->bytes(); });
+    const std::pair<ByteLineEdit*, SongField> boxes[] = {
+        {Edit2, SongField::Title},
+        {Edit3, SongField::Artist},
+        {Edit4, SongField::Album},
+        {Edit5, SongField::Offset},
+    };
+    for (const auto& [box, field] : boxes) {
+        connect(box, &ByteLineEdit::bytesChanged, this, [this, box = box, field = field] {
+            session_.document().setSongField(field, box->bytes());
+        });
+    }
+}
+
+void TForm1::setDocumentEncoding(core::TextEncoding encoding) {
+    session_.document().setEncoding(encoding);
+    showSongInfo();
+}
+
+core::GridCell TForm1::currentCell() const {
+    return {StringGrid1->currentColumn(), StringGrid1->currentRow()};
+}
+
+void TForm1::moveCurrentCell(std::optional<core::GridCell> cell) {
+    if (cell) StringGrid1->setCurrentCell(cell->column, cell->row);
+}

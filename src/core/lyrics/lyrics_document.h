@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/lyrics/lrc_document.h"
+#include "core/lyrics/lyrics_table.h"
+#include "core/lyrics/text_encoding.h"
+
+namespace core {
+
+// A change of lyric lines, in grid rows (1 = the first lyric line), for views that must hear of
+// it before and after.
+struct LineChange {
+    enum class Kind { Insert, Remove, Reset };
+    Kind kind;
+    int firstRow = 0;
+    int lastRow = 0;
+};
+
+// Hears of every change of a document, so a view shows it without reading it back.
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+    virtual void linesChanging(const LineChange& change) = 0;
+    virtual void linesChanged(const LineChange& change) = 0;
+    virtual void cellChanged(int column, int row) = 0;  // row 0 is the grid's header
+    virtual void encodingChanged() = 0;
+};
+
+enum class SongField { Title, Artist, Album, Offset };
+
+// The lyrics being edited: the rows as the grid numbers them (row 0 is the header, lyric line n
+// is row n), the four song information values, and the encoding of all these bytes.
+class LyricsDocument {
+public:
+    void setObserver(DocumentObserver* observer) { observer_ = observer; }
+
+    int rowCount() const { return table_.rowCount(); }
+    const std::string& cell(int column, int row) const { return table_.cell(column, row); }
+    const LyricRow& row(int row) const { return table_.row(row); }
+    const std::vector<LyricRow>& lines() const { return table_.lines(); }
+    void setCell(int column, int row, std::string bytes);
+    // Raising adds empty lines at the end, lowering discards lines from the end.
+    void setRowCount(int count);
+    // Inserts an empty line below `row` (0 = below the header), clamped to the rows there are.
+    void insertLineAfter(int row);
+    // False when `row` names no lyric line.
+    bool deleteLine(int row);
+    void replaceLines(std::vector<LyricRow> lines);
+
+    const LrcHeader& songInfo() const { return songInfo_; }
+    const std::string& songField(SongField field) const;
+    void setSongField(SongField field, std::string bytes);
+    void setSongInfo(LrcHeader info) { songInfo_ = std::move(info); }
+
+    TextEncoding encoding() const { return encoding_; }
+    void setEncoding(TextEncoding encoding);
+
+private:
+    std::string& songFieldBytes(SongField field);
+    template <typename Change>
+    void changeLines(const LineChange& change, Change&& apply);
+
+    LyricsTable table_;
+    LrcHeader songInfo_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    DocumentObserver* observer_ = nullptr;
+};
+
+}  // namespace core

@@ -1,0 +1,47 @@
+// The start watch and the playback clock.
+#include <algorithm>
+
+#include "core/session/session.h"
+#include "core/songs/audio_player.h"
+#include "core/timing/time_text.h"
+
+namespace core {
+
+namespace {
+
+// The clock ends a play this close to the song's end.
+constexpr int32_t kEndOfSongMs = 500;
+
+}  // namespace
+
+void Session::startWatchTick() {
+    if (player_.playState() != AudioPlayer::kPlayStatePlaying) return;
+    const int32_t length = player_.length();
+    setSliderMax(std::max(length, 0));  // may move the value, which may seek
+    state_.lengthText = lengthLabelText(length);
+    state_.slider.increment = state_.slider.maxValue / 10;
+    state_.clock.start();
+    state_.slider.enabled = true;
+    state_.startWatch.stop();
+}
+
+void Session::clockTick() {
+    const int32_t position = player_.position();
+    const int32_t length = player_.length();
+    if (int64_t{length} - position < kEndOfSongMs) {
+        state_.clockText.clear();
+        state_.clock.stop();
+        state_.previewTick.stop();
+        state_.lastPosition = 0;
+        setSliderValue(0);
+        state_.isPlaying = false;
+        stop();
+        return;
+    }
+    setSliderValue(position);  // seeks after a jump
+    state_.lastPosition = position;
+    state_.clockText = currentTimeText(position);
+    state_.clockShowsThisPlay = true;
+}
+
+}  // namespace core

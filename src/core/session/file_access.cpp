@@ -1,0 +1,22 @@
+#include "core/session/file_access.h"
+
+#include "core/lyrics/lrc_writer.h"
+#include "core/lyrics/lyrics_file.h"
+#include "core/lyrics/text_file.h"
+
+namespace core {
+
+bool DiskFileAccess::exists(const std::string& path) {
+    return fileExists(path);
+}
+
+std::string DiskFileAccess::readLyrics(const std::string& path) {
+    return readLyricsFile(path);
+}
+
+void DiskFileAccess::saveLrc(const std::string& path, const LrcHeader& songInfo,
+                             std::span<const LyricRow> rows) {
+    saveLrcFile(path, songInfo, rows);
+}
+
+}  // namespace core

@@ -1,0 +1,79 @@
+// Open lyrics, Save, and the two line commands.
+#include <algorithm>
+
+#include "core/lyrics/lrc_file_name.h"
+#include "core/lyrics/lrc_reader.h"
+#include "core/lyrics/text_lyrics_reader.h"
+#include "core/session/file_access.h"
+#include "core/session/session.h"
+
+namespace core {
+
+namespace {
+
+// Text lines become lyric rows with only their text cell filled.
+std::vector<LyricRow> rowsFromTextLines(std::vector<std::string> lines) {
+    std::vector<LyricRow> rows(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) rows[i][kTextColumn] = std::move(lines[i]);
+    return rows;
+}
+
+constexpr SongField kSongFields[] = {SongField::Title, SongField::Artist, SongField::Album,
+                                     SongField::Offset};
+
+}  // namespace
+
+std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsFormat chosenInDialog,
+                                            GridCell current) {
+    // The whole file is read before anything changes, so a failed read costs no lyrics.
+    const std::string bytes = files_.readLyrics(path);
+    const TextEncoding previousEncoding = document_.encoding();
+    const TextEncoding encoding = detectEncoding(bytes);
+    document_.setEncoding(encoding);
+    if (lyricsFormatFor(path, chosenInDialog) == LyricsFormat::Text) {
+        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes));
+        // A file without a single line empties the lyric rows but keeps their number.
+        if (rows.empty()) rows.resize(static_cast<std::size_t>(document_.rowCount() - 1));
+        document_.replaceLines(std::move(rows));
+        // The song information stays: in the new encoding it must show the same characters,
+        // and a later save must not write it in another encoding than the lyrics.
+        if (encoding != previousEncoding) {
+            for (SongField field : kSongFields) {
+                document_.setSongField(field, converter_.convert(document_.songField(field),
+                                                                 previousEncoding, encoding));
+            }
+        }
+    } else {
+        LrcDocument lrc = parseLrc(bytes);
+        document_.setSongInfo(std::move(lrc.header));
+        document_.replaceLines(std::move(lrc.rows));
+    }
+    const int lastRow = document_.rowCount() - 1;
+    if (lastRow < 1) return std::nullopt;
+    return GridCell{current.column, std::clamp(current.row, 1, lastRow)};
+}
+
+std::string Session::proposedLyricsName() const {
+    return lrcFileNameFor(songs_.text);
+}
+
+void Session::save(const std::string& path) {
+    files_.saveLrc(path, document_.songInfo(), document_.lines());
+}
+
+GridCell Session::insertLineAfter(GridCell current) {
+    document_.insertLineAfter(current.row);
+    // The current cell stays on its line. With no line before, the new line 1 becomes current
+    // as at start, so that typing goes into it at once.
+    if (current.row >= 1) return current;
+    return GridCell{0, 1};
+}
+
+std::optional<GridCell> Session::deleteLine(GridCell current) {
+    if (!document_.deleteLine(current.row)) return std::nullopt;
+    const int lastRow = document_.rowCount() - 1;
+    if (lastRow < 1) return std::nullopt;
+    return GridCell{current.column, std::min(current.row, lastRow)};
+}
+
+}  // namespace core

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/lyrics/lyrics_document.h"
+#include "core/lyrics/lyrics_format.h"
+#include "core/session/song_list.h"
+#include "core/session/timer_switch.h"
+#include "core/timing/preview_state.h"
+
+namespace core {
+
+class AudioPlayer;
+class FileAccess;
+class NoticeBoard;
+
+// A cell of the lyrics grid in its numbering: row 0 is the header, lyric line n is row n.
+struct GridCell {
+    int column = 0;
+    int row = 0;
+    bool operator==(const GridCell&) const = default;
+};
+
+// The position slider: milliseconds from 0 to maxValue; a user's step moves by the increment.
+struct SliderState {
+    int32_t maxValue = 100;
+    int32_t value = 0;
+    int32_t increment = 10000;
+    bool enabled = false;
+};
+
+// What playing shows and keeps between commands.
+struct PlaybackState {
+    bool isPlaying = false;
+    int32_t lastPosition = 0;  // the clock's last position, to tell a jump from its own steps
+    std::string songFolder;    // the folder of the songs opened last, where Save starts
+    std::string clockText;     // the current time as the clock shows it
+    // The clock has shown the current play's time; until then a stamp asks the player.
+    bool clockShowsThisPlay = false;
+    std::string lengthText;
+    SliderState slider;
+    TimerSwitch clock;        // 50 ms: position, slider and current time; the end of the song
+    TimerSwitch startWatch;   // 300 ms: waits for the player to play, then starts the clock
+    TimerSwitch previewTick;  // 100 ms: the lyric banner
+    bool bannerVisible = false;
+    std::string bannerText;  // bytes in bannerEncoding
+    TextEncoding bannerEncoding = TextEncoding::Utf8;
+    PreviewState preview;
+};
+
+// The application's state and the commands the window's controls run. Each keeps the order of
+// steps of the control it serves; errors propagate to the caller, which shows the error box.
+class Session {
+public:
+    Session(AudioPlayer& player, FileAccess& files, NoticeBoard& notices, TextConverter& converter);
+
+    SongList& songs() { return songs_; }
+    LyricsDocument& document() { return document_; }
+    PlaybackState& state() { return state_; }
+    const SongList& songs() const { return songs_; }
+    const LyricsDocument& document() const { return document_; }
+    const PlaybackState& state() const { return state_; }
+
+    // Songs
+    void openSongs(std::vector<std::string> paths);
+    void chooseSong();
+    void play();
+    void stop();
+    void pauseToggle();
+    void previousSong();
+    void nextSong();
+    void jumpBack();
+    void jumpForward();
+
+    // The timers and the position slider
+    void startWatchTick();
+    void clockTick();
+    void sliderMoved(int32_t value);  // every real change by the user
+    void sliderClicked();
+
+    // Lyrics: the returned cell is where the current cell goes, if it moves.
+    std::optional<GridCell> openLyrics(const std::string& path, LyricsFormat chosenInDialog,
+                                       GridCell current);
+    std::string proposedLyricsName() const;
+    void save(const std::string& path);
+    GridCell insertLineAfter(GridCell current);
+    std::optional<GridCell> deleteLine(GridCell current);
+
+    // Timing
+    void stamp(GridCell chosen);
+    void distributeEvenly();
+    void loadPreview();
+    void previewTick();
+
+private:
+    // The slider's value set by a command; a real change acts as the user's would.
+    void setSliderValue(int32_t value);
+    void setSliderMax(int32_t value);
+    void sliderValueChanged();
+    void changeSong(int index);
+
+    AudioPlayer& player_;
+    FileAccess& files_;
+    NoticeBoard& notices_;
+    TextConverter& converter_;
+    SongList songs_;
+    LyricsDocument document_;
+    PlaybackState state_;
+};
+
+}  // namespace core

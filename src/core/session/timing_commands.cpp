@@ -1,0 +1,61 @@
+// Time stamping, even distribution and the lyric banner's preview.
+#include "core/lyrics/lrc_file_name.h"
+#include "core/session/file_access.h"
+#include "core/session/notice.h"
+#include "core/session/session.h"
+#include "core/songs/audio_player.h"
+#include "core/timing/even_distribution.h"
+#include "core/timing/preview_loader.h"
+#include "core/timing/preview_tick.h"
+#include "core/timing/time_text.h"
+
+namespace core {
+
+void Session::stamp(GridCell chosen) {
+    if (!state_.isPlaying) return;
+    if (chosen.column >= kTextColumn || chosen.row < 1) return;
+    // Right after Play the clock has not run yet: what it shows is empty or an earlier play's
+    // time, so the player's own position is the time being heard.
+    const std::string time =
+        state_.clockShowsThisPlay ? state_.clockText : currentTimeText(player_.position());
+    document_.setCell(chosen.column, chosen.row, stampText(time));
+}
+
+void Session::distributeEvenly() {
+    if (!files_.exists(songs_.text)) {
+        notices_.show(Notice::OpenSongFirst);
+        return;
+    }
+    if (document_.rowCount() < 3) {
+        notices_.show(Notice::OpenLyricsFirst);
+        return;
+    }
+    play();
+    const int32_t length = player_.length();
+    const int lyricRows = document_.rowCount() - 1;
+    const std::vector<std::string> tags = evenTimeTags(length, lyricRows);
+    for (int row = 1; row <= lyricRows; ++row) {
+        document_.setCell(0, row, tags[static_cast<std::size_t>(row - 1)]);
+    }
+}
+
+void Session::loadPreview() {
+    const std::string lyricsPath = lrcFileNameFor(songs_.text);
+    if (!files_.exists(lyricsPath)) {
+        state_.bannerVisible = false;
+        state_.previewTick.stop();
+        return;
+    }
+    state_.bannerVisible = true;
+    const std::string bytes = files_.readLyrics(lyricsPath);
+    state_.bannerEncoding = detectEncoding(bytes);
+    core::loadPreview(bytes, state_.preview);
+    state_.previewTick.start();
+}
+
+void Session::previewTick() {
+    std::optional<std::string> caption = core::previewTick(state_.preview, player_.position());
+    if (caption) state_.bannerText = std::move(*caption);
+}
+
+}  // namespace core

@@ -1,0 +1,103 @@
+// The song list and the transport: play, stop, pause, previous and next, the 5-second jumps.
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "core/session/file_access.h"
+#include "core/session/notice.h"
+#include "core/session/session.h"
+#include "core/songs/audio_player.h"
+#include "core/songs/song_folder.h"
+
+namespace core {
+
+namespace {
+
+constexpr int32_t kJumpMs = 5000;
+
+int32_t jumpTarget(int32_t position, int32_t delta) {
+    // Saturate instead of wrapping around for a player that reports a huge position.
+    const int64_t target = int64_t{position} + delta;
+    return static_cast<int32_t>(std::clamp<int64_t>(target, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void Session::openSongs(std::vector<std::string> paths) {
+    if (paths.empty()) return;
+    songs_.entries = std::move(paths);
+    songs_.current = -1;
+    songs_.text = songs_.entries.front();
+    state_.songFolder = songFolderOf(songs_.text);
+}
+
+void Session::chooseSong() {
+    play();
+}
+
+void Session::play() {
+    if (state_.slider.value != 0) stop();
+    if (!files_.exists(songs_.text)) {
+        notices_.show(Notice::SongMissing);
+    } else {
+        try {
+            player_.load(songs_.text);
+            player_.start();
+            state_.startWatch.start();
+            state_.isPlaying = true;
+            state_.clockShowsThisPlay = false;
+        } catch (const std::exception&) {
+            state_.clock.stop();
+            state_.isPlaying = false;
+            notices_.show(Notice::SongNotPlayable);
+        }
+    }
+    loadPreview();
+}
+
+void Session::stop() {
+    player_.stop();
+    state_.clock.stop();
+    state_.previewTick.stop();
+    state_.lastPosition = 0;
+    setSliderValue(0);
+    state_.slider.enabled = false;
+    state_.isPlaying = false;
+    state_.clockShowsThisPlay = false;
+}
+
+void Session::pauseToggle() {
+    player_.pauseToggle();
+}
+
+void Session::changeSong(int index) {
+    if (state_.slider.value != 0) stop();
+    songs_.pick(index);
+    play();
+}
+
+void Session::previousSong() {
+    const int selected = songs_.current;
+    if (selected <= 0) return;
+    changeSong(selected - 1);
+}
+
+void Session::nextSong() {
+    const int selected = songs_.current;
+    if (selected >= songs_.count() - 1) return;
+    changeSong(selected + 1);
+}
+
+void Session::jumpBack() {
+    const int32_t position = player_.position();
+    if (position > kJumpMs) player_.seek(jumpTarget(position, -kJumpMs));
+}
+
+void Session::jumpForward() {
+    const int32_t position = player_.position();
+    // Same test as back: the jump is allowed once 5 s have played, whatever is left.
+    if (position > kJumpMs) player_.seek(jumpTarget(position, kJumpMs));
+}
+
+}  // namespace core
