@@ -115,7 +115,7 @@ TEST_F(TextFileTest, LyricsFileOverTheLimitIsRefusedAtOnce) {
     EXPECT_EQ(ioErrorOf([&] { readLyricsFile(huge); }), message);
     EXPECT_EQ(ioErrorOf([&] { readLyricsFile(justOver); }), message);
     EXPECT_EQ(ioErrorOf([&] { readLrcFile(huge); }), message);
-    EXPECT_EQ(ioErrorOf([&] { readTextLyricsFile(huge); }), message);
+    EXPECT_EQ(ioErrorOf([&] { parseTextLyrics(readLyricsFile(huge)); }), message);
 }
 
 TEST_F(TextFileTest, SizeLimitIsInclusiveAndHoldsForGrowingFiles) {
