@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/help/help_window.h"
+#include "app/qt_dialogs.h"
 #include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
 
@@ -78,13 +79,16 @@ private slots:
 
 private:
     std::unique_ptr<WindowFixture> fixture_;
+    // The real error box, so the test sees what the user sees.
+    std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<TForm2> form2_;
     QList<QUrl> opened_;
 };
 
 void HelpWindowTest::init() {
     fixture_ = std::make_unique<WindowFixture>();
-    form2_ = std::make_unique<TForm2>(fixture_->form.get());
+    dialogs_ = std::make_unique<QtDialogs>();
+    form2_ = std::make_unique<TForm2>(*dialogs_, fixture_->form.get());
     fixture_->form->setHelpWindow(form2_.get());
     opened_.clear();
     form2_->openUrl = [this](const QUrl& url) {
@@ -95,6 +99,7 @@ void HelpWindowTest::init() {
 
 void HelpWindowTest::cleanup() {
     form2_.reset();
+    dialogs_.reset();
     fixture_.reset();
 }
 
@@ -114,7 +119,7 @@ void HelpWindowTest::pagesAndTexts() {
     QCOMPARE(form.PageControl1->currentIndex(), 0);
 
     QCOMPARE(form.Label8->text(), QStringLiteral("Tunemark"));
-    QCOMPARE(form.Label10->text(), QStringLiteral("V1.22"));
+    QCOMPARE(form.Label10->text(), QStringLiteral("V" TUNEMARK_VERSION));
     QCOMPARE(form.Label13->text(), QStringLiteral("2006.4"));
     QVERIFY(form.Label9->text().startsWith(QStringLiteral("详细地址：")));
     QVERIFY(form.Label14->text().startsWith(QStringLiteral("邮政编码：")));

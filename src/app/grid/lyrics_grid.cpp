@@ -129,7 +129,8 @@ LyricsGrid::LyricsGrid(QWidget* parent) : QTableView(parent), model_(new LyricsG
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(kRowHeight);
     header->setStretchLastSection(false);
-    for (int column = 0; column < 5; ++column) setColumnWidth(column, kColumnWidths[column]);
+    for (int column = 0; column < kGridColumns; ++column)
+        setColumnWidth(column, kColumnWidths[column]);
 
     setCurrentCell(0, 1);
 }

@@ -114,7 +114,7 @@ GlyphButton* createButton(const QString& name, Glyph glyph, const QString& hint,
 TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), player_(player), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tunemark V1.22"));
+    setWindowTitle(QStringLiteral("Tunemark V" TUNEMARK_VERSION));
     setFont(layoutFont(kMsSansSerif, 11));
     setAcceptDrops(true);
 
