@@ -76,6 +76,7 @@ private slots:
     void links_data();
     void links();
     void refusedLinkShowsTheErrorBox();
+    void refusedLinkShowsOverTheHelpWindowOpenedByTheMainWindow();
 
 private:
     std::unique_ptr<WindowFixture> fixture_;
@@ -267,6 +268,32 @@ void HelpWindowTest::refusedLinkShowsTheErrorBox() {
     QVERIFY2(text.contains(form2_->Label18->text()), qPrintable(text));
     QVERIFY(text.endsWith(QLatin1Char('.')));
     QVERIFY(form2_->isVisible());
+}
+
+// The help window runs modally inside the help button's handler: a link's error must still show
+// at once, over the help window, and not wait for (or end) the handler that opened it.
+void HelpWindowTest::refusedLinkShowsOverTheHelpWindowOpenedByTheMainWindow() {
+    form2_->openUrl = [](const QUrl&) { return false; };
+    QWidget* shownOver = nullptr;
+    QString text;
+    bool helpStillOpen = false;
+    showHelpModally(*fixture_->form, *form2_, [&] {
+        form2_->PageControl1->setCurrentWidget(form2_->TabSheet3);
+        QTimer::singleShot(0, form2_.get(), [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            shownOver = box->parentWidget();
+            text = box->text();
+            box->accept();
+        });
+        QTest::mouseClick(form2_->Label18, Qt::LeftButton);
+        helpStillOpen = form2_->isVisible();
+    });
+    QCOMPARE(shownOver, form2_.get());
+    QVERIFY2(text.contains(form2_->Label18->text()), qPrintable(text));
+    QVERIFY(helpStillOpen);
+    // Shown once, by the real box: nothing was kept for the main window's guard to show again.
+    QVERIFY(fixture_->dialogs.errorBoxes.isEmpty());
 }
 
 QTEST_MAIN(HelpWindowTest)
