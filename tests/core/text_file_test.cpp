@@ -98,6 +98,8 @@ TEST_F(TextFileTest, ReadFailuresRaiseFamiliarTexts) {
     fs::create_directory(path("folder"));
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("missing.lrc")); }), "File not found");
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("missing/x.lrc")); }), "File not found");
+    putFile(path("song.lrc"), "x");
+    EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("song.lrc/x.lrc")); }), "File not found");
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("folder")); }), "Is a directory");
     EXPECT_EQ(ioErrorOf([&] { readLrcFile(path("missing.lrc")); }), "File not found");
 }
