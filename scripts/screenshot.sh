@@ -64,7 +64,9 @@ done
 
 "$binary" &
 app_pid=$!
-main=$(wait_for_window "Tunemark V1.22")
+# The title carries the project's version, as CMakeLists.txt names it.
+version=$(sed -n 's/^project(Tunemark VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")
+main=$(wait_for_window "Tunemark V$version")
 echo "saved:"
 shoot "$main" main-window.png
 

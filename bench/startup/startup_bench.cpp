@@ -1,27 +1,17 @@
 // Tunemark's start-up exactly as main runs it, stopped once the main window has painted.
 #include <QApplication>
-#include <QMessageBox>
 
 #include "app/application.h"
 #include "app/main_window/main_window.h"
-#include "app/qt_dialogs.h"
-#include "audio/real_audio_player.h"
+#include "app/production_startup.h"
 #include "first_paint_probe.h"
-
-using namespace core;
 
 int main(int argc, char** argv) {
     FirstPaintProbe probe([](QObject* object) { return qobject_cast<TForm1*>(object) != nullptr; });
     QApplication app(argc, argv);
     app.installEventFilter(&probe);
     prepareApplication();
-    StartupParts parts;
-    parts.makePlayer = [] { return std::make_unique<RealAudioPlayer>(); };
-    parts.makeDialogs = [] { return std::make_unique<QtDialogs>(); };
-    parts.reportStartupFailure = [](const QString& message) {
-        QMessageBox::critical(nullptr, QStringLiteral("Application Error"), message);
-    };
-    const int code = runTunemark(parts);
+    const int code = runTunemark(productionStartupParts());
     probe.report("tunemark");
     return code;
 }

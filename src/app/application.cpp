@@ -46,7 +46,7 @@ int runTunemark(const StartupParts& parts) {
         player = parts.makePlayer();
         dialogs = parts.makeDialogs();
         form1 = std::make_unique<TForm1>(*player, *dialogs);
-        form2 = std::make_unique<TForm2>(form1.get());
+        form2 = std::make_unique<TForm2>(*dialogs, form1.get());
         form1->setHelpWindow(form2.get());
         if (auto* real = dynamic_cast<QtDialogs*>(dialogs.get()))
             real->setParentWindow(form1.get());

@@ -1,14 +1,10 @@
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 
 #include "app/application.h"
 #include "app/command_line.h"
-#include "app/qt_dialogs.h"
+#include "app/production_startup.h"
 #include "app/translations.h"
-#include "audio/real_audio_player.h"
-
-using namespace core;
 
 namespace {
 
@@ -37,13 +33,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     prepareApplication();
     installTranslations();
-    StartupParts parts;
-    parts.makePlayer = [] { return std::make_unique<RealAudioPlayer>(); };
-    parts.makeDialogs = [] { return std::make_unique<QtDialogs>(); };
-    parts.reportStartupFailure = [](const QString& message) {
-        std::fprintf(stderr, "tunemark: %s\n", message.toLocal8Bit().constData());
-        QMessageBox::critical(nullptr, QStringLiteral("Application Error"), message);
-    };
-    parts.files = line.files;
-    return runTunemark(parts);
+    return runTunemark(productionStartupParts(line.files));
 }

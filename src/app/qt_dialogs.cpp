@@ -206,6 +206,9 @@ void QtDialogs::showErrorDialog(const QString& text) {
 void QtDialogs::showErrorBox(const QString& text) {
     // Also for a terminal it was started from, where a box may go unseen.
     std::fprintf(stderr, "tunemark: %s\n", text.toLocal8Bit().constData());
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, window_);
+    // Over the window the error happened in: the help window when it is open over the main one.
+    QWidget* over = QApplication::activeModalWidget();
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok,
+                    over != nullptr ? over : window_.data());
     box.exec();
 }

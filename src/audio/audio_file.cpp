@@ -6,25 +6,24 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "audio/audio_decoder.h"
 #include "audio/mpg123_decoder.h"
 #include "audio/sndfile_decoder.h"
-#include "audio/unique_fd.h"
+#include "core/error_text.h"
 #include "core/songs/audio_format.h"
 #include "core/songs/audio_player.h"
+#include "core/unique_fd.h"
 
 using namespace core;
 
 namespace {
 
-[[noreturn]] void throwOpenError(int error, const std::string& path) {
-    if (error == ENOENT || error == ENOTDIR) throw AudioError("File not found: " + path);
-    if (error == EACCES || error == EPERM) throw AudioError("File access denied: " + path);
-    throw AudioError("Cannot open " + path + ": " + std::strerror(error));
+// Worded as the file commands word it, with the path the user gave.
+[[noreturn]] void throwFileError(int error, const std::string& path) {
+    throw AudioError(ioErrorMessage(error) + ": " + path);
 }
 
 // Reads up to `size` bytes at `offset`, fewer at the end of the file.
@@ -35,7 +34,7 @@ std::vector<unsigned char> readAt(int fd, off_t offset, std::size_t size, const 
         const ssize_t got =
             ::pread(fd, bytes.data() + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw AudioError("Cannot read " + path + ": " + std::strerror(errno));
+        if (got < 0) throwFileError(errno, path);
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
@@ -62,9 +61,9 @@ std::unique_ptr<AudioDecoder> openAudioDecoder(const std::string& path) {
     if (path.empty()) throw AudioError("File not found: (no file name)");
     // Non-blocking, so a named pipe cannot hang the window; it is refused below anyway.
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file) throwOpenError(errno, path);
+    if (!file) throwFileError(errno, path);
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) throwOpenError(errno, path);
+    if (::fstat(file.get(), &status) != 0) throwFileError(errno, path);
     if (S_ISDIR(status.st_mode)) throw AudioError("This is a folder, not an audio file: " + path);
     if (!S_ISREG(status.st_mode)) throw AudioError("Not an audio file: " + path);
     if (status.st_size == 0) throw AudioError("The file is empty: " + path);

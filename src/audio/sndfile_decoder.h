@@ -6,10 +6,10 @@
 #include <string>
 
 #include "audio/audio_decoder.h"
-#include "audio/unique_fd.h"
+#include "core/unique_fd.h"
 
 // WAV, AIFF, FLAC and Ogg (Vorbis, Opus) through libsndfile, the container starting at byte
 // `start` of the file (after any ID3v2 tags). Throws AudioError when the content is not one of
 // those; `path` is only for the message.
-std::unique_ptr<AudioDecoder> openSndfileDecoder(UniqueFd file, off_t start,
+std::unique_ptr<AudioDecoder> openSndfileDecoder(core::UniqueFd file, off_t start,
                                                  const std::string& path);

@@ -86,10 +86,12 @@ void EncodingBytesTest::untouchedBytesStay() {
     model->setGridRowCount(3);
 
     if (place == Place::Cell) {
-        model->setCell(4, 1, kGbkWithStrayByte);
-        QVERIFY(model->data(model->index(0, 4), Qt::DisplayRole).toString().startsWith("歌词"));
+        model->setCell(kTextColumn, 1, kGbkWithStrayByte);
+        QVERIFY(model->data(model->index(0, kTextColumn), Qt::DisplayRole)
+                    .toString()
+                    .startsWith("歌词"));
         form.StringGrid1->setFocus();
-        form.StringGrid1->setCurrentCell(4, 1);
+        form.StringGrid1->setCurrentCell(kTextColumn, 1);
         if (handling != Untouched::Displayed) {
             QTest::keyClick(form.StringGrid1, Qt::Key_Return);
             auto* editor = form.StringGrid1->viewport()->findChild<QLineEdit*>();
@@ -99,7 +101,7 @@ void EncodingBytesTest::untouchedBytesStay() {
                 editor, handling == Untouched::EditorLeftByDownKey ? Qt::Key_Down : Qt::Key_Return);
             QTRY_VERIFY(!form.StringGrid1->isEditorOpen());
         }
-        QCOMPARE(model->cell(4, 1), kGbkWithStrayByte);
+        QCOMPARE(model->cell(kTextColumn, 1), kGbkWithStrayByte);
     } else {
         form.Edit2->setBytes(kGbkWithStrayByte);
         QVERIFY(form.Edit2->text().startsWith("歌词"));
@@ -155,24 +157,24 @@ void EncodingBytesTest::typedChineseTakesTheDocumentEncoding() {
     form.setDocumentEncoding(encoding);
     if (place == Place::ClosedCell) {
         LyricsGridModel* model = form.StringGrid1->gridModel();
-        model->setCell(4, 1, before);
+        model->setCell(kTextColumn, 1, before);
         form.StringGrid1->setFocus();
-        form.StringGrid1->setCurrentCell(4, 1);
+        form.StringGrid1->setCurrentCell(kTextColumn, 1);
         QVERIFY(form.StringGrid1->testAttribute(Qt::WA_InputMethodEnabled));
         commitText(form.StringGrid1, QStringLiteral("歌"), composeFirst);
         QVERIFY(form.StringGrid1->isEditorOpen());
-        QCOMPARE(model->cell(4, 1), after);
+        QCOMPARE(model->cell(kTextColumn, 1), after);
     } else if (place == Place::Cell) {
         LyricsGridModel* model = form.StringGrid1->gridModel();
-        model->setCell(4, 1, before);
+        model->setCell(kTextColumn, 1, before);
         form.StringGrid1->setFocus();
-        form.StringGrid1->setCurrentCell(4, 1);
+        form.StringGrid1->setCurrentCell(kTextColumn, 1);
         QTest::keyClick(form.StringGrid1, Qt::Key_Return);
         auto* editor = form.StringGrid1->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
         editor->end(false);
         commitText(editor, QStringLiteral("歌"));
-        QCOMPARE(model->cell(4, 1), after);
+        QCOMPARE(model->cell(kTextColumn, 1), after);
     } else {
         form.Edit3->setBytes(before);
         form.Edit3->setFocus();
@@ -257,7 +259,7 @@ void EncodingBytesTest::openedFileDecidesTheEncoding() {
     QCOMPARE(form.documentEncoding(), encoding);
     QCOMPARE(form.Edit2->text(), QStringLiteral("歌"));
     LyricsGridModel* model = form.StringGrid1->gridModel();
-    QCOMPARE(model->data(model->index(0, 4), Qt::DisplayRole).toString(), lyricShown);
+    QCOMPARE(model->data(model->index(0, kTextColumn), Qt::DisplayRole).toString(), lyricShown);
 
     form.Edit3->setFocus();
     commitText(form.Edit3, QStringLiteral("词"));

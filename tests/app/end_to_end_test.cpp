@@ -67,8 +67,8 @@ void EndToEndTest::playStampEndSaveAndPreview() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.StringGrid1->gridModel()->setGridRowCount(3);
-    form.StringGrid1->gridModel()->setCell(4, 1, "first");
-    form.StringGrid1->gridModel()->setCell(4, 2, "second");
+    form.StringGrid1->gridModel()->setCell(kTextColumn, 1, "first");
+    form.StringGrid1->gridModel()->setCell(kTextColumn, 2, "second");
 
     form.ComboBox1->setEditText(folder.song);
     form.epEfTrBtn2->click();

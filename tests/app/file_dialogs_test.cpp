@@ -175,7 +175,7 @@ void FileDialogsTest::saveDialog() {
         w.form->SongFolder = folder.toStdString();
     }
     if (existing) writeTestFile(QDir(folder).filePath(proposed), "old lyrics\r\n");
-    w.form->StringGrid1->gridModel()->setCell(4, 1, "la");
+    w.form->StringGrid1->gridModel()->setCell(kTextColumn, 1, "la");
 
     MessageBoxWatch questions;
     QString shownFolder;

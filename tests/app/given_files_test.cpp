@@ -60,7 +60,7 @@ void GivenFilesTest::parsesTheCommandLine_data() {
     QTest::newRow("-h") << QStringList{"tunemark", "-h"} << A::PrintAndExit << QStringList{}
                         << "[FILE...]";
     QTest::newRow("--version") << QStringList{"tunemark", "--version"} << A::PrintAndExit
-                               << QStringList{} << "Tunemark 1.22";
+                               << QStringList{} << "Tunemark " TUNEMARK_VERSION;
     QTest::newRow("unknown option") << QStringList{"tunemark", "--bogus", "a.mp3"}
                                     << A::FailWithUsage << QStringList{} << "bogus";
 }

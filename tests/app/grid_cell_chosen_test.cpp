@@ -67,7 +67,7 @@ void GridCellChosenTest::init() {
     grid_->resize(760, 200);
     grid_->gridModel()->setGridRowCount(4);  // lines 1 to 3
     for (int row = 1; row < 4; ++row) {
-        grid_->gridModel()->setCell(4, row, "line " + std::to_string(row));
+        grid_->gridModel()->setCell(kTextColumn, row, "line " + std::to_string(row));
     }
     grid_->show();
     grid_->activateWindow();

@@ -44,12 +44,12 @@ void GridEditorTest::init() {
     grid_ = std::make_unique<LyricsGrid>(document_);
     grid_->resize(760, 200);
     grid_->gridModel()->setGridRowCount(3);
-    grid_->gridModel()->setCell(4, 2, "old");
+    grid_->gridModel()->setCell(kTextColumn, 2, "old");
     grid_->show();
     grid_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(grid_.get()));
     grid_->setFocus();
-    grid_->setCurrentCell(4, 2);
+    grid_->setCurrentCell(kTextColumn, 2);
 }
 
 void GridEditorTest::cleanup() {
@@ -80,10 +80,10 @@ void GridEditorTest::everyTypedChangeIsInTheCell() {
             break;
         case Opening::TypedKey:
             QTest::keyClicks(grid_.get(), firstKey);
-            QCOMPARE(cell(4, 2), firstKey.toStdString());
+            QCOMPARE(cell(kTextColumn, 2), firstKey.toStdString());
             break;
         case Opening::PressOnCurrentCell: {
-            const QRect rect = grid_->visualRect(grid_->gridModel()->index(1, 4));
+            const QRect rect = grid_->visualRect(grid_->gridModel()->index(1, kTextColumn));
             QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, rect.center());
             break;
         }
@@ -96,7 +96,7 @@ void GridEditorTest::everyTypedChangeIsInTheCell() {
     const Qt::Key keys[] = {Qt::Key_X, Qt::Key_Y, Qt::Key_Backspace};
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(line, keys[i]);
-        QCOMPARE(QString::fromStdString(cell(4, 2)), cellAfterEachKey[i]);
+        QCOMPARE(QString::fromStdString(cell(kTextColumn, 2)), cellAfterEachKey[i]);
     }
     QVERIFY(grid_->isEditorOpen());
 }
@@ -106,14 +106,14 @@ void GridEditorTest::programWriteShowsInTheOpenEditor() {
     QLineEdit* line = editor();
     QVERIFY(line != nullptr);
 
-    grid_->gridModel()->setCell(4, 2, "[00:12.34]");
+    grid_->gridModel()->setCell(kTextColumn, 2, "[00:12.34]");
     QCOMPARE(line->text(), QStringLiteral("[00:12.34]"));
 
     // Typing goes on from the program's text, and the other cells stay as they were.
     line->end(false);
     QTest::keyClick(line, Qt::Key_Z);
-    QCOMPARE(cell(4, 2), std::string("[00:12.34]z"));
-    QCOMPARE(cell(4, 1), std::string());
+    QCOMPARE(cell(kTextColumn, 2), std::string("[00:12.34]z"));
+    QCOMPARE(cell(kTextColumn, 1), std::string());
 }
 
 void GridEditorTest::closingTheEditorKeepsTheCell() {
@@ -124,11 +124,11 @@ void GridEditorTest::closingTheEditorKeepsTheCell() {
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("歌"));
     QCoreApplication::sendEvent(line, &commit);
-    QCOMPARE(QString::fromStdString(cell(4, 2)), QStringLiteral("old歌"));
+    QCOMPARE(QString::fromStdString(cell(kTextColumn, 2)), QStringLiteral("old歌"));
 
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_VERIFY(!grid_->isEditorOpen());
-    QCOMPARE(QString::fromStdString(cell(4, 2)), QStringLiteral("old歌"));
+    QCOMPARE(QString::fromStdString(cell(kTextColumn, 2)), QStringLiteral("old歌"));
     QCOMPARE(grid_->currentRow(), 2);
 }
 

@@ -109,7 +109,7 @@ void GridLineCommandsTest::commands() {
     QVERIFY(!form.StringGrid1->horizontalHeader()->isHidden());
     QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("时间标签1"));
-    QCOMPARE(model->cell(4, 0), std::string("      歌 词"));
+    QCOMPARE(model->cell(kTextColumn, 0), std::string("      歌 词"));
 }
 
 QTEST_MAIN(GridLineCommandsTest)

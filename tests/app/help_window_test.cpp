@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/help/help_window.h"
+#include "app/qt_dialogs.h"
 #include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
 
@@ -75,16 +76,20 @@ private slots:
     void links_data();
     void links();
     void refusedLinkShowsTheErrorBox();
+    void refusedLinkShowsOverTheHelpWindowOpenedByTheMainWindow();
 
 private:
     std::unique_ptr<WindowFixture> fixture_;
+    // The real error box, so the test sees what the user sees.
+    std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<TForm2> form2_;
     QList<QUrl> opened_;
 };
 
 void HelpWindowTest::init() {
     fixture_ = std::make_unique<WindowFixture>();
-    form2_ = std::make_unique<TForm2>(fixture_->form.get());
+    dialogs_ = std::make_unique<QtDialogs>();
+    form2_ = std::make_unique<TForm2>(*dialogs_, fixture_->form.get());
     fixture_->form->setHelpWindow(form2_.get());
     opened_.clear();
     form2_->openUrl = [this](const QUrl& url) {
@@ -95,6 +100,7 @@ void HelpWindowTest::init() {
 
 void HelpWindowTest::cleanup() {
     form2_.reset();
+    dialogs_.reset();
     fixture_.reset();
 }
 
@@ -114,7 +120,7 @@ void HelpWindowTest::pagesAndTexts() {
     QCOMPARE(form.PageControl1->currentIndex(), 0);
 
     QCOMPARE(form.Label8->text(), QStringLiteral("Tunemark"));
-    QCOMPARE(form.Label10->text(), QStringLiteral("V1.22"));
+    QCOMPARE(form.Label10->text(), QStringLiteral("V" TUNEMARK_VERSION));
     QCOMPARE(form.Label13->text(), QStringLiteral("2006.4"));
     QVERIFY(form.Label9->text().startsWith(QStringLiteral("详细地址：")));
     QVERIFY(form.Label14->text().startsWith(QStringLiteral("邮政编码：")));
@@ -262,6 +268,32 @@ void HelpWindowTest::refusedLinkShowsTheErrorBox() {
     QVERIFY2(text.contains(form2_->Label18->text()), qPrintable(text));
     QVERIFY(text.endsWith(QLatin1Char('.')));
     QVERIFY(form2_->isVisible());
+}
+
+// The help window runs modally inside the help button's handler: a link's error must still show
+// at once, over the help window, and not wait for (or end) the handler that opened it.
+void HelpWindowTest::refusedLinkShowsOverTheHelpWindowOpenedByTheMainWindow() {
+    form2_->openUrl = [](const QUrl&) { return false; };
+    QWidget* shownOver = nullptr;
+    QString text;
+    bool helpStillOpen = false;
+    showHelpModally(*fixture_->form, *form2_, [&] {
+        form2_->PageControl1->setCurrentWidget(form2_->TabSheet3);
+        QTimer::singleShot(0, form2_.get(), [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            shownOver = box->parentWidget();
+            text = box->text();
+            box->accept();
+        });
+        QTest::mouseClick(form2_->Label18, Qt::LeftButton);
+        helpStillOpen = form2_->isVisible();
+    });
+    QCOMPARE(shownOver, form2_.get());
+    QVERIFY2(text.contains(form2_->Label18->text()), qPrintable(text));
+    QVERIFY(helpStillOpen);
+    // Shown once, by the real box: nothing was kept for the main window's guard to show again.
+    QVERIFY(fixture_->dialogs.errorBoxes.isEmpty());
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -46,8 +46,8 @@ struct Window {
         LyricsGridModel& model = *form.StringGrid1->gridModel();
         model.setGridRowCount(3);
         model.setCell(0, 1, "[00:01.00]");
-        model.setCell(4, 1, "kept line");
-        model.setCell(4, 2, "another");
+        model.setCell(kTextColumn, 1, "kept line");
+        model.setCell(kTextColumn, 2, "another");
         form.Edit2->setBytes("Kept title");
         form.Edit5->setBytes("100");
         form.show();
@@ -56,7 +56,7 @@ struct Window {
     QStringList rowTexts() {
         QStringList texts;
         for (int row = 1; row < grid().gridRowCount() && row <= 3; ++row) {
-            texts << QString::fromStdString(grid().cell(4, row).substr(0, 40));
+            texts << QString::fromStdString(grid().cell(kTextColumn, row).substr(0, 40));
         }
         return texts;
     }
@@ -131,7 +131,8 @@ void HostileFilesTest::oddLyricsFilesOpen() {
     QVERIFY2(w.dialogs.errorBoxes.isEmpty(), qPrintable(w.dialogs.errorBoxes.join(';')));
     QCOMPARE(w.grid().gridRowCount(), rowCount);
     for (int i = 0; i < texts.size(); ++i) {
-        QCOMPARE(QString::fromLatin1(w.form.StringGrid1->gridModel()->cell(4, i + 1).substr(0, 40)),
+        QCOMPARE(QString::fromLatin1(
+                     w.form.StringGrid1->gridModel()->cell(kTextColumn, i + 1).substr(0, 40)),
                  texts[i]);
     }
     QCOMPARE(QString::fromStdString(w.form.Edit2->bytes()), title);
@@ -148,7 +149,7 @@ void HostileFilesTest::saveThatFailsPartWayKeepsTheOldFile() {
     Window w;
     // A document bigger than the file size limit set below, so the write fails part-way.
     w.grid().setGridRowCount(2001);
-    for (int row = 1; row <= 2000; ++row) w.grid().setCell(4, row, std::string(100, 'x'));
+    for (int row = 1; row <= 2000; ++row) w.grid().setCell(kTextColumn, row, std::string(100, 'x'));
     QTemporaryDir folder;
     const QByteArray oldBytes = "[ti:old]\r\n[00:01.00]old line\r\n";
     const QString target = writeTestFile(folder.filePath("song.lrc"), oldBytes);

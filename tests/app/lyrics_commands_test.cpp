@@ -56,8 +56,8 @@ void fillDocument(TForm1& form) {
     model.setGridRowCount(4);
     model.setCell(0, 1, "[00:01.00]");
     model.setCell(1, 1, "[00:09.00]");
-    model.setCell(4, 1, "one");
-    model.setCell(4, 2, "two");
+    model.setCell(kTextColumn, 1, "one");
+    model.setCell(kTextColumn, 2, "two");
     model.setCell(0, 3, "[00:03.00]");
     form.Edit2->setBytes("Title");
     form.Edit3->setBytes("Artist");
@@ -216,7 +216,7 @@ void LyricsCommandsTest::openKeepsLegacyChineseBytes() {
     const QString source = writeFile(dir, "gbk.lrc", gbk);
     openLyrics(w, {source}, kLyricsEntry);
     QCOMPARE(w.form->Edit2->text(), QStringLiteral("歌"));
-    QCOMPARE(w.form->StringGrid1->gridModel()->index(0, 4).data().toString(),
+    QCOMPARE(w.form->StringGrid1->gridModel()->index(0, kTextColumn).data().toString(),
              QStringLiteral("歌词"));
 
     const QString saved = dir.filePath("out.lrc");
@@ -361,7 +361,7 @@ void LyricsCommandsTest::savedFileOpensBackUnchanged() {
     WindowFixture w;
     fillDocument(*w.form);
     w.form->StringGrid1->gridModel()->setCell(0, 2, "[00:02.00]");  // every row carries a tag
-    w.form->StringGrid1->gridModel()->setCell(4, 3, "three");
+    w.form->StringGrid1->gridModel()->setCell(kTextColumn, 3, "three");
     const QStringList rows = gridRows(*w.form);
     const QStringList values = boxes(*w.form);
     QTemporaryDir dir;

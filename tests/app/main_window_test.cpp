@@ -64,7 +64,7 @@ void MainWindowTest::cleanup() {
 
 void MainWindowTest::windowAndBars() {
     TForm1& form = *fixture_->form;
-    QCOMPARE(form.windowTitle(), QStringLiteral("Tunemark V1.22"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tunemark V" TUNEMARK_VERSION));
     QCOMPARE(form.size(), QSize(787, 450));
     QCOMPARE(form.StatusBar1->height(), 19);
     QCOMPARE(
@@ -238,9 +238,9 @@ void MainWindowTest::emptyStartState() {
     QVERIFY(form.ComboBox1->isEditable());
 
     QVERIFY(!form.epBMPSlider1->isEnabled());
-    QCOMPARE(form.epBMPSlider1->minValue(), 0);
+    QCOMPARE(form.epBMPSlider1->minimum(), 0);
     QCOMPARE(form.epBMPSlider1->maxValue(), 100);
-    QCOMPARE(form.epBMPSlider1->increment(), 10000);
+    QCOMPARE(form.epBMPSlider1->pageStep(), 10000);
     QCOMPARE(form.epBMPSlider1->value(), 0);
 
     QCOMPARE(form.LastPosition, 0);

@@ -81,7 +81,7 @@ void TimingCommandsTest::stampingWritesTheCurrentTime_data() {
     QTest::newRow("playing, tag cell") << "playing"
                                        << "01:23.456" << 1 << "[01:23.45]";
     QTest::newRow("playing, text column") << "playing"
-                                          << "01:23.456" << 4 << "text";
+                                          << "01:23.456" << kTextColumn << "text";
     QTest::newRow("paused writes the paused time") << "paused"
                                                    << "00:42.017" << 0 << "[00:42.01]";
     QTest::newRow("typed time") << "playing"
@@ -109,7 +109,7 @@ void TimingCommandsTest::stampingWritesTheCurrentTime() {
     Song song;
     LyricsGridModel* model = w.form->StringGrid1->gridModel();
     model->setGridRowCount(3);
-    model->setCell(4, 2, "text");
+    model->setCell(kTextColumn, 2, "text");
     if (state == "starting" || state == "replayed") {
         if (state == "replayed") {
             playWithClock(w, song);
@@ -135,7 +135,7 @@ void TimingCommandsTest::stampingWritesTheCurrentTime() {
     pressCell(w.form->StringGrid1, column, 2);
     QCOMPARE(QString::fromStdString(cell(*w.form, column, 2)), expected);
     // The rest of the row and the header stay.
-    QCOMPARE(cell(*w.form, 4, 2), std::string("text"));
+    QCOMPARE(cell(*w.form, kTextColumn, 2), std::string("text"));
     QCOMPARE(cell(*w.form, 0, 0), std::string("时间标签1"));
     QCOMPARE(w.form->StringGrid1->currentRow(), 2);
 }

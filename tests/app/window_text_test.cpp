@@ -93,8 +93,8 @@ void WindowTextTest::boxesHoldLongTexts() {
 void WindowTextTest::cellEditorHoldsLongTexts() {
     WindowFixture w;
     LyricsGrid* grid = w.form->StringGrid1;
-    grid->gridModel()->setCell(4, 1, std::string(kLongText, 'a'));
-    grid->setCurrentCell(4, 1);
+    grid->gridModel()->setCell(kTextColumn, 1, std::string(kLongText, 'a'));
+    grid->setCurrentCell(kTextColumn, 1);
     grid->edit(grid->currentIndex());
     QTRY_VERIFY(grid->isEditorOpen());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -102,7 +102,7 @@ void WindowTextTest::cellEditorHoldsLongTexts() {
     QCOMPARE(editor->text().size(), kLongText);
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_B);
-    const std::string& cell = grid->gridModel()->cell(4, 1);
+    const std::string& cell = grid->gridModel()->cell(kTextColumn, 1);
     QCOMPARE(cell.size(), std::size_t(kLongText + 1));
     QCOMPARE(cell.back(), 'b');
 }

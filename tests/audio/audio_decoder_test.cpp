@@ -280,6 +280,12 @@ std::vector<unsigned char> pcmWavAtRate(uint32_t rate) {
 const BadFile kBadFiles[] = {
     {"missing path", [](const TempDir& dir) { return dir.path("not there.mp3"); },
      "File not found: "},
+    // Worded as the file commands word it: a file where a folder should be hides the song.
+    {"path through a file",
+     [](const TempDir& dir) {
+         return writeFile(dir, "song.mp3", readBytes(fixturePath("cbr_128k.mp3"))) + "/inside.mp3";
+     },
+     "File not found: "},
     {"empty file", [](const TempDir& dir) { return writeFile(dir, "empty.mp3", {}); },
      "The file is empty: "},
     {"file cut within its first frames",

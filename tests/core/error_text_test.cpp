@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <ostream>
 #include <string>
 
@@ -41,5 +44,17 @@ const ErrorTextCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText, testing::ValuesIn(kCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The file commands and the audio engine word a failed system call alike.
+TEST(IoErrorMessage, NamesTheFamiliarFailuresAndGivesTheSystemsMessageOtherwise) {
+    EXPECT_EQ(ioErrorMessage(ENOENT), "File not found");
+    // "a.mp3/x": a file stands where a folder should be, so the file is not there either.
+    EXPECT_EQ(ioErrorMessage(ENOTDIR), "File not found");
+    EXPECT_EQ(ioErrorMessage(EACCES), "File access denied");
+    EXPECT_EQ(ioErrorMessage(EPERM), "File access denied");
+    EXPECT_EQ(ioErrorMessage(ENOSPC), "Disk full");
+    EXPECT_EQ(ioErrorMessage(EISDIR), std::strerror(EISDIR));
+    EXPECT_EQ(ioErrorMessage(EIO), std::strerror(EIO));
+}
 
 }  // namespace

@@ -136,7 +136,7 @@ std::optional<LyricRow> carriedRow(std::mt19937& random) {
     }
     if (tags > 0 && tagPieces.back()->tenByteTagOnly && text.bytes.empty()) return std::nullopt;
     for (int j = 0; j < tags; ++j) row[static_cast<std::size_t>(j)] = tagPieces[j]->bytes;
-    row[4] = text.bytes;
+    row[kTextColumn] = text.bytes;
     return row;
 }
 

@@ -98,6 +98,8 @@ TEST_F(TextFileTest, ReadFailuresRaiseFamiliarTexts) {
     fs::create_directory(path("folder"));
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("missing.lrc")); }), "File not found");
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("missing/x.lrc")); }), "File not found");
+    putFile(path("song.lrc"), "x");
+    EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("song.lrc/x.lrc")); }), "File not found");
     EXPECT_EQ(ioErrorOf([&] { readFileBytes(path("folder")); }), "Is a directory");
     EXPECT_EQ(ioErrorOf([&] { readLrcFile(path("missing.lrc")); }), "File not found");
 }
@@ -115,7 +117,7 @@ TEST_F(TextFileTest, LyricsFileOverTheLimitIsRefusedAtOnce) {
     EXPECT_EQ(ioErrorOf([&] { readLyricsFile(huge); }), message);
     EXPECT_EQ(ioErrorOf([&] { readLyricsFile(justOver); }), message);
     EXPECT_EQ(ioErrorOf([&] { readLrcFile(huge); }), message);
-    EXPECT_EQ(ioErrorOf([&] { readTextLyricsFile(huge); }), message);
+    EXPECT_EQ(ioErrorOf([&] { parseTextLyrics(readLyricsFile(huge)); }), message);
 }
 
 TEST_F(TextFileTest, SizeLimitIsInclusiveAndHoldsForGrowingFiles) {

@@ -130,7 +130,8 @@ LyricsGrid::LyricsGrid(core::LyricsDocument& document, QWidget* parent)
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(kRowHeight);
     header->setStretchLastSection(false);
-    for (int column = 0; column < 5; ++column) setColumnWidth(column, kColumnWidths[column]);
+    for (int column = 0; column < kGridColumns; ++column)
+        setColumnWidth(column, kColumnWidths[column]);
 
     setCurrentCell(0, 1);
 }

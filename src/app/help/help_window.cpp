@@ -3,18 +3,15 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/error_guard.h"
 #include "app/fonts.h"
 #include "app/help/maker_info.h"
 #include "app/widgets/link_label.h"
-#include "core/error_text.h"
-
-using namespace core;
 
 namespace {
 
@@ -71,9 +68,10 @@ QString TForm2::homePageAddress() {
     return maker::kHomePage;
 }
 
-TForm2::TForm2(QWidget* parent)
+TForm2::TForm2(AppDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(tr("Tunemark 帮助"));
     setFont(layoutFont(kSongTi, 14));
@@ -117,8 +115,8 @@ void TForm2::createAboutPage() {
     Label8 = placeLabel(GroupBox1, QStringLiteral("Label8"), QStringLiteral("Tunemark"),
                         {16, 17, 158, 21}, layoutFont(kSongTi, 21, true), QColor(255, 0, 0));
     Label10 =
-        placeLabel(GroupBox1, QStringLiteral("Label10"), QStringLiteral("V1.22"), {179, 25, 38, 14},
-                   layoutFont(kSongTi, 14, false, true), QColor(0, 0, 128));
+        placeLabel(GroupBox1, QStringLiteral("Label10"), QStringLiteral("V" TUNEMARK_VERSION),
+                   {179, 25, 38, 14}, layoutFont(kSongTi, 14, false, true), QColor(0, 0, 128));
     Label11 = placeLabel(GroupBox1, QStringLiteral("Label11"), maker::kPersonalName,
                          {153, 64, 60, 19}, layoutFont(kKaiTi, 19), QColor(128, 0, 0));
     Label12 = placeLabel(GroupBox1, QStringLiteral("Label12"), maker::kOrganisation,
@@ -179,12 +177,7 @@ void TForm2::navigate(const QUrl& url) {
 }
 
 void TForm2::runLink(void (TForm2::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Tunemark"),
-                              QString::fromStdString(errorBoxText(error.what())));
-    }
+    runGuarded(dialogs_, [this, handler] { (this->*handler)(); });
 }
 
 void TForm2::Label16Click() {

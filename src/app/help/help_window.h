@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class AppDialogs;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -11,11 +12,12 @@ class QUrl;
 class QWidget;
 
 // The help window: About, Contact and Help pages. Created once, hidden; closing only hides
-// it, so the page, the memo's scroll position and its text stay until the program ends.
+// it, so the page, the memo's scroll position and its text stay until the program ends. What a
+// link's click lets through shows in the application's error box, through `dialogs`.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(AppDialogs& dialogs, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -56,5 +58,6 @@ private:
     // A link's click under the application's error box.
     void runLink(void (TForm2::*handler)());
 
+    AppDialogs& dialogs_;
     bool labelsSized_ = false;
 };

@@ -119,7 +119,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
       player_(player),
       dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tunemark V1.22"));
+    setWindowTitle(QStringLiteral("Tunemark V" TUNEMARK_VERSION));
     setFont(layoutFont(kMsSansSerif, 11));
     setAcceptDrops(true);
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QToolTip>
 
+#include "app/widgets/accessible_factory.h"
+
 namespace {
 
 // What a screen reader sees of a glyph button: a push button named by its hint. Its press
@@ -47,31 +49,19 @@ private:
     GlyphButton* button() const { return static_cast<GlyphButton*>(widget()); }
 };
 
-QAccessibleInterface* createGlyphButtonAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("GlyphButton") && object->isWidgetType()) {
-        return new GlyphButtonAccessible(static_cast<GlyphButton*>(object));
-    }
-    return nullptr;
-}
-
 // A spacer is only a gap between groups of buttons: a screen reader hears a separator, not a
 // nameless button that never works.
-QAccessibleInterface* createSpacerAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("SpacerButton") && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
-    }
-    return nullptr;
-}
+class SpacerAccessible : public QAccessibleWidget {
+public:
+    explicit SpacerAccessible(SpacerButton* spacer)
+        : QAccessibleWidget(spacer, QAccessible::Separator) {}
+};
 
 }  // namespace
 
 GlyphButton::GlyphButton(Glyph glyph, const QString& hint, QSize size, QWidget* parent)
     : QToolButton(parent), glyph_(glyph) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(createGlyphButtonAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory<GlyphButton, GlyphButtonAccessible>();
     setAutoRaise(true);
     setFixedSize(size);
     setToolTip(hint);
@@ -98,11 +88,7 @@ void GlyphButton::paintEvent(QPaintEvent* event) {
 }
 
 SpacerButton::SpacerButton(int width, int height, QWidget* parent) : QToolButton(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(createSpacerAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory<SpacerButton, SpacerAccessible>();
     setAutoRaise(true);
     setEnabled(false);
     setFixedSize(width, height);

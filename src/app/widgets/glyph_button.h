@@ -13,8 +13,6 @@ public:
 
     GlyphButton(Glyph glyph, const QString& hint, QSize size, QWidget* parent = nullptr);
 
-    Glyph glyph() const { return glyph_; }
-
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "app/widgets/accessible_factory.h"
+
 namespace {
 
 // A screen reader sees a link named by its text, with a press action that follows it.
@@ -40,22 +42,11 @@ private:
     LinkLabel* link() const { return static_cast<LinkLabel*>(widget()); }
 };
 
-QAccessibleInterface* createLinkLabelAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("LinkLabel") && object->isWidgetType()) {
-        return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 LinkLabel::LinkLabel(const QString& text, const QFont& font, QWidget* parent)
     : QLabel(text, parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(createLinkLabelAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory<LinkLabel, LinkLabelAccessible>();
     QFont linkFont = font;
     linkFont.setUnderline(true);
     setFont(linkFont);

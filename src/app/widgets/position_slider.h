@@ -11,10 +11,8 @@ class PositionSlider : public QSlider {
 public:
     explicit PositionSlider(QWidget* parent = nullptr);
 
-    int32_t minValue() const { return minimum(); }
     int32_t maxValue() const { return maximum(); }
     void setMaxValue(int32_t value) { setMaximum(value); }
-    int32_t increment() const { return pageStep(); }
     void setIncrement(int32_t value);
 
 signals:

@@ -103,6 +103,17 @@ std::string_view trimLine(std::string_view line) {
     return line.substr(first, last - first);
 }
 
+bool isOffsetHeader(std::string_view line) {
+    constexpr std::string_view kKey = "offset";
+    return line.size() > kKey.size() && line.substr(1, kKey.size()) == kKey;
+}
+
+std::string_view offsetHeaderValue(std::string_view line) {
+    constexpr std::size_t kValueStart = 8;  // after "[offset:"
+    if (line.size() <= kValueStart + 1) return {};
+    return line.substr(kValueStart, line.size() - 1 - kValueStart);
+}
+
 std::size_t timeTagWidth(std::string_view text) {
     // Read through pointers, unchecked: this runs for every line of a file.
     const char* const begin = text.data();

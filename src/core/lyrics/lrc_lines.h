@@ -34,6 +34,12 @@ private:
 
 std::string_view trimLine(std::string_view line);
 
+// The offset header of a trimmed line, "[offset:" value "]", as the editor and the preview both
+// read it: bytes 1 to 6 are "offset"; the bytes around them are not tested. Its value runs from
+// byte 8 up to, not including, the last byte, whatever that is, and is empty when there is none.
+bool isOffsetHeader(std::string_view line);
+std::string_view offsetHeaderValue(std::string_view line);
+
 // The width of the time tag at the start of `text`, or 0 when none starts there. A time tag is
 // "[" 1-3 digits ":" 1-2 digits, optionally "." or ":" and 1-3 digits, then "]".
 std::size_t timeTagWidth(std::string_view text);

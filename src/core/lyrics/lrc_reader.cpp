@@ -16,8 +16,7 @@ std::string headerValue(std::string_view line, std::size_t start) {
     return std::string(line.substr(start, line.size() - 1 - start));
 }
 
-constexpr std::size_t kShortValueStart = 4;   // after "[ti:"
-constexpr std::size_t kOffsetValueStart = 8;  // after "[offset:"
+constexpr std::size_t kShortValueStart = 4;  // after "[ti:"
 
 enum class HeaderKey { None, Title, Artist, Album, Offset };
 
@@ -30,7 +29,7 @@ HeaderKey headerKey(std::string_view line) {
     if (key == "ar") return HeaderKey::Artist;
     if (key == "ti") return HeaderKey::Title;
     if (key == "al") return HeaderKey::Album;
-    if (line.substr(1, 6) == "offset") return HeaderKey::Offset;
+    if (isOffsetHeader(line)) return HeaderKey::Offset;
     return HeaderKey::None;
 }
 
@@ -59,7 +58,7 @@ void applyHeaderLine(HeaderKey key, std::string_view line, LrcHeader& header) {
             header.album = headerValue(line, kShortValueStart);
             break;
         case HeaderKey::Offset:
-            header.offset = headerValue(line, kOffsetValueStart);
+            header.offset = std::string(offsetHeaderValue(line));
             break;
         case HeaderKey::None:
             break;

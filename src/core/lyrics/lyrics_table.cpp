@@ -31,14 +31,6 @@ const LyricRow& LyricsTable::row(int row) const {
     return lines_[static_cast<std::size_t>(row - 1)];
 }
 
-void LyricsTable::setRow(int row, LyricRow cells) {
-    if (row == 0) {
-        header_ = std::move(cells);
-        return;
-    }
-    lines_.at(static_cast<std::size_t>(row - 1)) = std::move(cells);
-}
-
 void LyricsTable::insertLineAfter(int row) {
     if (row < 0) row = 0;
     if (row > rowCount() - 1) row = rowCount() - 1;

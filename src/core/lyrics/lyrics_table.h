@@ -27,7 +27,6 @@ public:
     void setCell(int column, int row, std::string text);
 
     const LyricRow& row(int row) const;
-    void setRow(int row, LyricRow cells);
 
     // Inserts an empty line below `row` (0 = below the header); the lines after it move down.
     void insertLineAfter(int row);

@@ -7,36 +7,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "core/error_text.h"
 #include "core/lyrics/io_error.h"
+#include "core/unique_fd.h"
 
 namespace core {
 
 namespace {
-
-// Closes the descriptor when the scope ends, also on the way out of an error.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    int get() const { return fd_; }
-    // Closes now and reports the result: some file systems report write errors only here.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 // A temporary file that is removed again unless it was renamed into place.
 class TemporaryFile {
@@ -49,12 +28,12 @@ public:
     }
 
     const std::string& path() const { return path_; }
-    FileDescriptor& fd() { return fd_; }
+    UniqueFd& fd() { return fd_; }
     void markCommitted() { committed_ = true; }
 
 private:
     std::string path_;
-    FileDescriptor fd_;
+    UniqueFd fd_;
     bool committed_ = false;
 };
 
@@ -129,20 +108,6 @@ std::string fileTooLargeMessage(std::size_t maxBytes) {
 
 }  // namespace
 
-std::string ioErrorMessage(int errorNumber) {
-    switch (errorNumber) {
-        case ENOENT:
-            return "File not found";
-        case EACCES:
-        case EPERM:
-            return "File access denied";
-        case ENOSPC:
-            return "Disk full";
-        default:
-            return std::strerror(errorNumber);
-    }
-}
-
 void throwIoError(int errorNumber) {
     throw IoError(ioErrorMessage(errorNumber));
 }
@@ -154,7 +119,7 @@ bool fileExists(const std::string& path) {
 
 std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
     // Non-blocking, so that opening a named pipe without a writer cannot hang the window.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) throwIoError(errno);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) throwIoError(errno);

@@ -14,8 +14,7 @@ namespace core {
 // raises IoError with the text the error box shows: "File not found", "File access denied",
 // "Disk full", otherwise the system's message.
 
-// The message of an IoError for a failed system call's errno.
-std::string ioErrorMessage(int errorNumber);
+// Raises IoError with ioErrorMessage (core/error_text.h) for a failed system call's errno.
 [[noreturn]] void throwIoError(int errorNumber);
 
 // True when `path` names a regular file (through symbolic links); false for a folder.

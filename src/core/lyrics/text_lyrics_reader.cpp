@@ -1,7 +1,6 @@
 #include "core/lyrics/text_lyrics_reader.h"
 
 #include "core/lyrics/lrc_lines.h"
-#include "core/lyrics/lyrics_file.h"
 
 namespace core {
 
@@ -14,10 +13,6 @@ std::vector<std::string> parseTextLyrics(std::string_view data) {
         if (!line.empty()) lyrics.emplace_back(line);
     }
     return lyrics;
-}
-
-std::vector<std::string> readTextLyricsFile(const std::string& path) {
-    return parseTextLyrics(readLyricsFile(path));
 }
 
 }  // namespace core

@@ -9,10 +9,6 @@ namespace core {
 // Reads a plain-text lyrics file: one lyric per line, no times. Gives the lines that are not
 // empty after trimming, in file order and trimmed; nothing inside a line is parsed, so a line
 // with time tags is kept whole.
-
 std::vector<std::string> parseTextLyrics(std::string_view data);
-
-// Reads the whole file first, so a failure (IoError) leaves the caller's lines untouched.
-std::vector<std::string> readTextLyricsFile(const std::string& path);
 
 }  // namespace core

@@ -8,8 +8,9 @@
 #include <cctype>
 #include <cerrno>
 
-#include "core/lyrics/text_file.h"
+#include "core/error_text.h"
 #include "core/songs/audio_format.h"
+#include "core/unique_fd.h"
 
 namespace core {
 
@@ -30,8 +31,9 @@ bool isLyricsName(const std::string& path) {
 // Why `path` is no song, or an empty text when it is one.
 std::string songProblem(const std::string& path) {
     // Non-blocking, so a named pipe cannot hang the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return ioErrorMessage(errno) + ": " + path;
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file) return ioErrorMessage(errno) + ": " + path;
+    const int fd = file.get();
     struct stat status {};
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     AudioFormat format = AudioFormat::Unknown;
@@ -48,7 +50,6 @@ std::string songProblem(const std::string& path) {
                      return bytes;
                  }).format;
     }
-    ::close(fd);
     if (readError != 0) return ioErrorMessage(readError) + ": " + path;
     if (format == AudioFormat::Unknown) return "Not a supported audio file: " + path;
     return {};

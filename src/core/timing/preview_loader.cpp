@@ -37,12 +37,15 @@ bool isPreviewed(const LineTags& tags) {
     return isDigit(tags.tag(0)[2]);
 }
 
-bool isOffsetLine(std::string_view line) {
-    return line.size() > 10 && line.substr(1, 6) == "offset";
+// The preview takes an offset line only past ten bytes, and whatever byte comes first: a value
+// of one byte such as "[offset:5]" leaves the offset as it was.
+bool isPreviewedOffset(std::string_view line) {
+    constexpr std::size_t kShortestOffsetLine = 11;
+    return line.size() >= kShortestOffsetLine && isOffsetHeader(line);
 }
 
 void loadLine(std::string_view line, PreviewState& state) {
-    if (isOffsetLine(line)) state.offset = parseInteger(line.substr(8, line.size() - 9));
+    if (isPreviewedOffset(line)) state.offset = parseInteger(offsetHeaderValue(line));
 
     const LineTags tags(line);
     if (!isPreviewed(tags)) return;

@@ -4,7 +4,9 @@
 
 #include <utility>
 
-// An open file descriptor that closes itself.
+namespace core {
+
+// An open file descriptor that closes itself when it goes, also on the way out of an error.
 class UniqueFd {
 public:
     UniqueFd() = default;
@@ -27,7 +29,11 @@ public:
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
+    // Closes now and gives the result: some file systems report write errors only here.
+    int close() { return ::close(std::exchange(fd_, -1)); }
 
 private:
     int fd_ = -1;
 };
+
+}  // namespace core
