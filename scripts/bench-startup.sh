@@ -23,7 +23,7 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TUNEMARK_AUDIO_OUTPUT=sdl
 programs=(bare_window_bench startup_bench)
 
 run_once() {
-    TUNEMARK_BENCH_LAUNCH_NS=$(date +%s%N) "$build/bench/startup/$1" 2>/dev/null | tail -n1
+    TUNEMARK_BENCH_LAUNCH_NS=$(date +%s%N) "$build/bin/$1" 2>/dev/null | tail -n1
 }
 
 # One unmeasured run each fills the file cache; then the two alternate, so both see the same

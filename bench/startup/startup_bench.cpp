@@ -3,9 +3,10 @@
 #include <QMessageBox>
 
 #include "app/application.h"
+#include "app/audio_engine_loader.h"
 #include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
-#include "audio/real_audio_player.h"
+#include "core/songs/deferred_audio_player.h"
 #include "first_paint_probe.h"
 
 using namespace core;
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
     app.installEventFilter(&probe);
     prepareApplication();
     StartupParts parts;
-    parts.makePlayer = [] { return std::make_unique<RealAudioPlayer>(); };
+    // The audio engine is loaded at the first Play, not before the window shows.
+    parts.makePlayer = [] {
+        return std::make_unique<DeferredAudioPlayer>(&loadInstalledAudioEngine);
+    };
     parts.makeDialogs = [] { return std::make_unique<QtDialogs>(); };
     parts.reportStartupFailure = [](const QString& message) {
         QMessageBox::critical(nullptr, QStringLiteral("Application Error"), message);

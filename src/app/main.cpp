@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/audio_engine_loader.h"
 #include "app/command_line.h"
 #include "app/qt_dialogs.h"
 #include "app/translations.h"
-#include "audio/real_audio_player.h"
+#include "core/songs/deferred_audio_player.h"
 
 using namespace core;
 
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
     prepareApplication();
     installTranslations();
     StartupParts parts;
-    parts.makePlayer = [] { return std::make_unique<RealAudioPlayer>(); };
+    // The audio engine is loaded at the first Play, not before the window shows.
+    parts.makePlayer = [] {
+        return std::make_unique<DeferredAudioPlayer>(&loadInstalledAudioEngine);
+    };
     parts.makeDialogs = [] { return std::make_unique<QtDialogs>(); };
     parts.reportStartupFailure = [](const QString& message) {
         std::fprintf(stderr, "tunemark: %s\n", message.toLocal8Bit().constData());

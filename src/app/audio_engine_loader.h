@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/songs/audio_player.h"
+
+// Loads the audio engine module and makes a player from it. The module stays loaded for the
+// rest of the run. Throws AudioError, with the loader's reason, when the module is missing or
+// broken, so the failure reaches the user as any other audio failure does.
+std::unique_ptr<core::AudioPlayer> loadAudioEngine(const std::string& modulePath);
+
+// Where the installed program keeps the module: a fixed place relative to the program's own
+// folder (the build tree has the same layout).
+std::string installedAudioEnginePath();
+
+// The player of the installed engine; what the application uses.
+std::unique_ptr<core::AudioPlayer> loadInstalledAudioEngine();
