@@ -35,12 +35,16 @@ std::unique_ptr<AudioPlayer> loadAudioEngine(const std::string& modulePath) {
     return std::unique_ptr<AudioPlayer>(reinterpret_cast<MakeAudioPlayerFunction>(entry)());
 }
 
+std::string audioEnginePathFrom(const std::string& programFolder) {
+    return programFolder + "/" + TUNEMARK_AUDIO_ENGINE_FROM_PROGRAM;
+}
+
 std::string installedAudioEnginePath() {
     char program[PATH_MAX];
     const ssize_t size = readlink("/proc/self/exe", program, sizeof program - 1);
     if (size <= 0) throw AudioError("The audio engine could not be found: no program path");
     const std::string path(program, std::size_t(size));
-    return path.substr(0, path.rfind('/') + 1) + TUNEMARK_AUDIO_ENGINE_FROM_PROGRAM;
+    return audioEnginePathFrom(path.substr(0, path.rfind('/')));
 }
 
 std::unique_ptr<AudioPlayer> loadInstalledAudioEngine() {

@@ -10,8 +10,11 @@
 // broken, so the failure reaches the user as any other audio failure does.
 std::unique_ptr<core::AudioPlayer> loadAudioEngine(const std::string& modulePath);
 
-// Where the installed program keeps the module: a fixed place relative to the program's own
-// folder (the build tree has the same layout).
+// Where a program in `programFolder` finds the module: a fixed place relative to it, the same
+// in the build tree as when installed.
+std::string audioEnginePathFrom(const std::string& programFolder);
+
+// The module of the running program.
 std::string installedAudioEnginePath();
 
 // The player of the installed engine; what the application uses.

@@ -39,8 +39,11 @@ TEST(AudioEngineModule, missing_module_is_an_audio_error_that_names_it) {
     }
 }
 
-TEST(AudioEngineModule, installed_place_is_beside_the_program_in_the_library_folder) {
-    const std::string path = installedAudioEnginePath();
-    EXPECT_EQ(path.substr(0, 1), "/");
-    EXPECT_NE(path.find("/tunemark/tunemark-audio.so"), std::string::npos) << path;
+TEST(AudioEngineModule, program_finds_the_module_beside_it) {
+    // The program's own folder in the build tree, laid out as when installed.
+    const std::string path = audioEnginePathFrom(TUNEMARK_PROGRAM_FOLDER);
+    EXPECT_NE(loadAudioEngine(path), nullptr) << path;
+    const std::string running = installedAudioEnginePath();
+    EXPECT_EQ(running.substr(0, 1), "/");
+    EXPECT_NE(running.find("/tunemark/tunemark-audio.so"), std::string::npos) << running;
 }
