@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         xcb_generic_event_t* event = xcb_poll_for_event(connection);
         if (event == nullptr) {
             if (xcb_connection_has_error(connection)) break;
+            if (waitpid(child, nullptr, WNOHANG) == child)
+                return fail("the program ended unpainted");
             poll(&watch, 1, 100);
             continue;
         }
