@@ -6,4 +6,4 @@ scripts/install-deps.sh run
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTUNEMARK_BUILD_TESTS=OFF \
       -DTUNEMARK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-release --target tunemark -j"$(nproc)"
-exec build-release/src/tunemark "$@"
+exec build-release/bin/tunemark "$@"

@@ -2,6 +2,9 @@
 # Measures tunemark's start-up to its first painted main window and its peak memory, beside a
 # bare Qt Widgets window built the same way, on Qt's offscreen platform; prints the medians of
 # several runs. Goals: at most 1.5 times the bare window's time, at most 60 MB.
+# Where Xvfb runs and xcb's Damage library is there, it also measures the real program under
+# Xvfb from outside, by when the X server sees the window painted, beside the bare window and
+# Kid3 when kid3-qt is installed (the same probe for all, in one run).
 # Usage: scripts/bench-startup.sh [build dir, default build-bench] [runs, default 11]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,12 +21,14 @@ then
     cat "$log" >&2
     exit 1
 fi
+# Optional: the outside probe exists only where xcb's Damage library is installed.
+cmake --build "$build" --target x11_first_paint tunemark -j"$(nproc)" >"$log" 2>&1 || true
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TUNEMARK_AUDIO_OUTPUT=sdl
 programs=(bare_window_bench startup_bench)
 
 run_once() {
-    TUNEMARK_BENCH_LAUNCH_NS=$(date +%s%N) "$build/bench/startup/$1" 2>/dev/null | tail -n1
+    TUNEMARK_BENCH_LAUNCH_NS=$(date +%s%N) "$build/bin/$1" 2>/dev/null | tail -n1
 }
 
 # One unmeasured run each fills the file cache; then the two alternate, so both see the same
@@ -49,3 +54,36 @@ printf '  %-12s %8s ms  %6s MB peak\n' "bare window" "$bare_ms" "$bare_mb" "tune
 awk -v a="$app_ms" -v b="$bare_ms" -v m="$app_mb" 'BEGIN {
     printf "  tunemark / bare window: %.2fx (goal at most 1.5x); peak memory %.1f MB (goal at most 60 MB)\n", a / b, m
 }'
+
+# Under Xvfb, from outside: the real program, the bare window and Kid3 if installed.
+probe=$build/bin/x11_first_paint
+if [[ -x $probe && -x $build/bin/tunemark ]] && command -v Xvfb >/dev/null; then
+    xresults=$(mktemp)
+    home=$(mktemp -d)
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$results" "$log" "$xresults" "$home" "$displayfile"' EXIT
+    for _ in $(seq 50); do [[ -s $displayfile ]] && break; sleep 0.1; done
+    export DISPLAY=:$(head -n1 "$displayfile")
+    unset QT_QPA_PLATFORM
+    xprograms=("bare_window $build/bin/bare_window_bench" "tunemark $build/bin/tunemark")
+    command -v kid3-qt >/dev/null && xprograms+=("kid3 $(command -v kid3-qt)")
+    xrun() {
+        # A private home, so no program reads or writes the user's settings.
+        HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
+            XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home "$probe" $1 2>/dev/null | tail -n1
+    }
+    for entry in "${xprograms[@]}"; do xrun "$entry" >/dev/null; done
+    for ((i = 0; i < runs; i++)); do
+        for entry in "${xprograms[@]}"; do xrun "$entry" >>"$xresults"; done
+    done
+    rm -f "$results"
+    results=$xresults
+    echo "Start-up to the first window painted on the X server, Xvfb, median of $runs runs:"
+    for entry in "${xprograms[@]}"; do
+        name=${entry%% *}
+        printf '  %-12s %8s ms  %6s MB peak\n' "$name" "$(median "$name" first_paint_ms)" \
+            "$(median "$name" peak_rss_mb)"
+    done
+fi

@@ -14,7 +14,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   lame sox libsox-fmt-base mpg123 opus-tools
   pulseaudio pulseaudio-utils
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool libxcb-damage0-dev
   desktop-file-utils appstream
 )
 

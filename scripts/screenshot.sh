@@ -4,7 +4,7 @@
 # Needs xvfb, xauth, imagemagick and xdotool (scripts/install-deps.sh test).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-binary=${TUNEMARK_BINARY:-$here/build/src/tunemark}
+binary=${TUNEMARK_BINARY:-$here/build/bin/tunemark}
 out=${1:-$here/screenshots}
 mkdir -p "$out"
 for tool in Xvfb xdotool import; do

@@ -4,11 +4,15 @@
 #include <cstdio>
 
 #include "app/qt_dialogs.h"
-#include "audio/real_audio_player.h"
+#include "app/audio_engine_loader.h"
+#include "core/songs/deferred_audio_player.h"
 
 StartupParts productionStartupParts(const QStringList& files) {
     StartupParts parts;
-    parts.makePlayer = [] { return std::make_unique<RealAudioPlayer>(); };
+    // The audio engine is loaded at the first Play, not before the window shows.
+    parts.makePlayer = [] {
+        return std::make_unique<core::DeferredAudioPlayer>(&loadInstalledAudioEngine);
+    };
     parts.makeDialogs = [] { return std::make_unique<QtDialogs>(); };
     parts.reportStartupFailure = [](const QString& message) {
         std::fprintf(stderr, "tunemark: %s\n", message.toLocal8Bit().constData());

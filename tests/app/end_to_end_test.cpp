@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/audio_engine_loader.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/main_window.h"
@@ -17,6 +18,7 @@
 #include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
 #include "audio/real_audio_player.h"
+#include "core/songs/deferred_audio_player.h"
 #include "support/fake_dialogs.h"
 
 using namespace core;
@@ -61,7 +63,8 @@ private slots:
 void EndToEndTest::playStampEndSaveAndPreview() {
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
-    RealAudioPlayer player;
+    // The player as the program makes it: the engine module, loaded at the first Play.
+    DeferredAudioPlayer player([] { return loadAudioEngine(TUNEMARK_AUDIO_ENGINE_MODULE); });
     FakeDialogs dialogs;
     TForm1 form(player, dialogs);
     form.show();

@@ -10,12 +10,15 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/widgets/song_list_box.h"
 #include "app/application.h"
 #include "app/error_guard.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/help/help_window.h"
 #include "app/widgets/glyph_button.h"
+#include "core/songs/deferred_audio_player.h"
+#include "support/transport_steps.h"
 #include "support/window_fixture.h"
 
 using namespace core;
@@ -54,6 +57,7 @@ private slots:
     void failedStart_data();
     void failedStart();
     void startShowsTheMainWindowAndExitEndsIt();
+    void audioEngineIsMadeAtTheFirstPlayAndItsFailureShowsCleanly();
     void guardShowsTheErrorBox_data();
     void guardShowsTheErrorBox();
     void errorOfARaisedEventEndsTheRaiserAndShowsOnce();
@@ -129,6 +133,60 @@ void StartupTest::startShowsTheMainWindowAndExitEndsIt() {
     QVERIFY(helpWindowHidden);
     QCOMPARE(firstHeaderCaption, QStringLiteral("时间标签1"));
     QVERIFY(visibleTopLevels().isEmpty());
+}
+
+void StartupTest::audioEngineIsMadeAtTheFirstPlayAndItsFailureShowsCleanly() {
+    QTemporaryDir settings;
+    SongFiles songs(1);
+    StartupParts parts;
+    parts.settingsFile = settings.filePath(QStringLiteral("tunemark.conf"));
+    int enginesMade = 0;
+    // As on a machine where the engine cannot be loaded.
+    parts.makePlayer = [&] {
+        return std::make_unique<DeferredAudioPlayer>([&]() -> std::unique_ptr<AudioPlayer> {
+            ++enginesMade;
+            throw AudioError("The audio engine could not be loaded");
+        });
+    };
+    FakeDialogs* dialogs = nullptr;
+    parts.makeDialogs = [&] {
+        auto made = std::make_unique<FakeDialogs>();
+        dialogs = made.get();
+        return made;
+    };
+    parts.reportStartupFailure = [](const QString&) {};
+
+    int enginesWhenShown = -1;
+    int enginesAfterPlay = -1;
+    bool stillShown = false;
+    QStringList errorDialogs;
+    QStringList errorBoxes;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* form1 = qobject_cast<TForm1*>(visibleTopLevels().value(0));
+        if (form1 == nullptr) {
+            QApplication::exit(98);
+            return;
+        }
+        QTest::qWait(300);  // the window's timers run meanwhile
+        enginesWhenShown = enginesMade;
+        form1->ComboBox1->setEditText(songs.paths[0]);
+        form1->epEfTrBtn2->click();
+        enginesAfterPlay = enginesMade;
+        stillShown = form1->isVisible();
+        if (dialogs != nullptr) {
+            errorDialogs = dialogs->errorDialogs;
+            errorBoxes = dialogs->errorBoxes;
+        }
+        form1->epEfTrBtn14->click();
+    });
+    LoopDeadline deadline(97);
+
+    QCOMPARE(runTunemark(parts), 0);
+    QCOMPARE(enginesWhenShown, 0);
+    QCOMPARE(enginesAfterPlay, 1);
+    QVERIFY(stillShown);
+    QCOMPARE(errorDialogs, QStringList{"不支持的文件格式或其他程序占用音频设备!"});
+    QVERIFY(errorBoxes.isEmpty());
 }
 
 void StartupTest::guardShowsTheErrorBox_data() {

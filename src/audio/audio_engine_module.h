@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/songs/audio_player.h"
+
+// The audio engine is also built as a module that the application loads at its first Play,
+// so the decoder and output libraries are not loaded before the window shows. The module
+// exports one function by this name; it returns a new player that the caller owns.
+inline constexpr char kMakeAudioPlayerSymbol[] = "tunemark_make_audio_player";
+using MakeAudioPlayerFunction = core::AudioPlayer* (*)();

@@ -1,0 +1,50 @@
+#include "core/songs/deferred_audio_player.h"
+
+#include <utility>
+
+namespace core {
+
+DeferredAudioPlayer::DeferredAudioPlayer(Factory makePlayer) : makePlayer_(std::move(makePlayer)) {}
+
+AudioPlayer& DeferredAudioPlayer::player() {
+    if (!player_) {
+        player_ = makePlayer_();
+        if (!player_) throw AudioError("The audio engine could not be started");
+    }
+    return *player_;
+}
+
+void DeferredAudioPlayer::load(const std::string& path) {
+    player().load(path);
+}
+
+void DeferredAudioPlayer::start() {
+    player().start();
+}
+
+// With no player yet there is no clip: nothing to stop, pause or move.
+void DeferredAudioPlayer::stop() {
+    if (player_) player_->stop();
+}
+
+void DeferredAudioPlayer::pauseToggle() {
+    if (player_) player_->pauseToggle();
+}
+
+void DeferredAudioPlayer::seek(int32_t ms) {
+    if (player_) player_->seek(ms);
+}
+
+int32_t DeferredAudioPlayer::position() {
+    return player_ ? player_->position() : 0;
+}
+
+int32_t DeferredAudioPlayer::playState() {
+    return player_ ? player_->playState() : kPlayStateNoClip;
+}
+
+int32_t DeferredAudioPlayer::length() {
+    return player_ ? player_->length() : 0;
+}
+
+}  // namespace core
