@@ -65,7 +65,7 @@ bool modelLine(std::string_view line, ExpectedLoad& expected) {
     for (std::size_t j = 0; j < count; ++j) {
         const std::string_view tag = tags[j];
         if (referenceTimeTagWidth(tag) == tag.size()) {
-            stored.tagSlots[j] = std::to_string(referenceTimeTagMs(tag));
+            stored.tagSlots[j] = referenceTimeTagMs(tag);
             continue;
         }
         std::int32_t minutes = 0, seconds = 0, hundredths = 0;
@@ -74,7 +74,7 @@ bool modelLine(std::string_view line, ExpectedLoad& expected) {
             !readValue(tag.substr(7, 2), hundredths, expected)) {
             return false;
         }
-        stored.tagSlots[j] = std::to_string(minutes * 60000 + seconds * 1000 + hundredths * 10);
+        stored.tagSlots[j] = minutes * 60000 + seconds * 1000 + hundredths * 10;
     }
     stored.text = std::string(line.substr(at));
     return true;
@@ -90,28 +90,18 @@ ExpectedLoad modelLoad(std::string_view bytes) {
     return expected;
 }
 
-bool isDecimalInteger(const std::string& text) {
-    const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    if (text.size() == digits) return false;
-    for (std::size_t i = digits; i < text.size(); ++i) {
-        if (!isDigit(text[i])) return false;
-    }
-    return true;
-}
-
 void checkLoadedTable(const PreviewState& state) {
     FUZZ_CHECK(state.count >= 0);
     FUZZ_CHECK(static_cast<std::size_t>(state.count) == state.lines.size());
     for (const PreviewLine& line : state.lines) {
-        FUZZ_CHECK(!line.tagSlots[0].empty());
+        FUZZ_CHECK(line.tagSlots[0].has_value());
         bool slotsEnded = false;
-        for (const std::string& slot : line.tagSlots) {
-            if (slot.empty()) {
+        for (const std::optional<int32_t>& slot : line.tagSlots) {
+            if (!slot) {
                 slotsEnded = true;
                 continue;
             }
             FUZZ_CHECK(!slotsEnded);
-            FUZZ_CHECK(isDecimalInteger(slot));
         }
     }
 }

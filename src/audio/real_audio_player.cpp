@@ -124,19 +124,19 @@ int32_t RealAudioPlayer::position() {
     return std::min(msForFrame(device_->heardFrame()), lengthMs_);
 }
 
-int32_t RealAudioPlayer::playState() {
+PlayState RealAudioPlayer::playState() {
     switch (mode_) {
         case Mode::NoClip:
-            return kPlayStateNoClip;
+            return PlayState::NoClip;
         case Mode::Stopped:
-            return kPlayStateStopped;
+            return PlayState::Stopped;
         case Mode::Paused:
-            return kPlayStatePaused;
+            return PlayState::Paused;
         case Mode::Playing:
             break;
     }
     DeviceLock lock(device_.get());
-    return endedLocked() ? kPlayStateEnded : kPlayStatePlaying;
+    return endedLocked() ? PlayState::Ended : PlayState::Playing;
 }
 
 int32_t RealAudioPlayer::length() {

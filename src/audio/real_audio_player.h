@@ -26,7 +26,7 @@ public:
     void stop() override;
     void pauseToggle() override;
     int32_t position() override;
-    int32_t playState() override;
+    core::PlayState playState() override;
     int32_t length() override;
     void seek(int32_t ms) override;
 

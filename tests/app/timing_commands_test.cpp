@@ -42,7 +42,7 @@ void play(WindowFixture& w, const Song& song) {
 // current time box for this play.
 void playWithClock(WindowFixture& w, const Song& song) {
     play(w, song);
-    w.player.setPlayState(AudioPlayer::kPlayStatePlaying);
+    w.player.setPlayState(PlayState::Playing);
     w.player.setLength(300000);
     w.form->Timer4Timer();
     w.player.setPosition(1000);
@@ -297,7 +297,7 @@ void TimingCommandsTest::previewConversionErrorLeavesPartialState() {
     w.form->epEfTrBtn2->click();
     QCOMPARE(w.dialogs.errorBoxes, QStringList{"'ti' is not a valid integer value."});
     QCOMPARE(w.form->PreviewCount, 2);
-    QCOMPARE(w.form->PreviewLines[1].tagSlots[0], std::string("1000"));
+    QCOMPARE(w.form->PreviewLines[1].tagSlots[0], std::optional<int32_t>(1000));
     QCOMPARE(w.form->PreviewLines[1].text, std::string());
     QVERIFY(!w.form->Timer2->isActive());
     QVERIFY(w.form->ToolBar4->isVisible());

@@ -61,7 +61,7 @@ const TransitionCase kTransitions[] = {
      [](WindowFixture& w, SongFiles& s) {
          openSongs(w, s.paths);
          w.form->epEfTrBtn2Click();
-         w.player.setPlayState(AudioPlayer::kPlayStateStopped);
+         w.player.setPlayState(PlayState::Stopped);
          w.form->Timer4Timer();
      },
      {0, false, true, false, true, 0, "", ""},

@@ -54,7 +54,7 @@ TEST_P(FileLength, is_known_exactly_right_after_load) {
     RealAudioPlayer player;
     player.load(fixturePath(GetParam().file));
     EXPECT_EQ(player.length(), GetParam().lengthMs);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateStopped);
+    EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_EQ(player.position(), 0);
 }
 
@@ -380,7 +380,7 @@ TEST_P(BadFileLoad, fails_with_a_clear_message_and_leaves_no_clip) {
         EXPECT_EQ(std::string(error.what()), GetParam().message + path);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player.playState(), PlayState::NoClip);
     EXPECT_EQ(player.length(), 0);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(sdlAudioThreadCount(), 0);

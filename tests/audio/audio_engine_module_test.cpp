@@ -14,16 +14,16 @@ using namespace std::chrono_literals;
 TEST(AudioEngineModule, loaded_module_plays_a_song) {
     std::unique_ptr<AudioPlayer> player = loadAudioEngine(TUNEMARK_AUDIO_ENGINE_MODULE);
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player->playState(), PlayState::NoClip);
     player->load(fixturePath("noise_65s.mp3"));
     EXPECT_EQ(player->length(), 65000);
     player->start();
     const auto started = std::chrono::steady_clock::now();
-    while (player->playState() != AudioPlayer::kPlayStatePlaying &&
+    while (player->playState() != PlayState::Playing &&
            std::chrono::steady_clock::now() - started < 2s) {
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_EQ(player->playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player->playState(), PlayState::Playing);
     player->stop();
     // The module's errors are caught by their type here, across the module's border.
     EXPECT_THROW(player->load(fixturePath("no such file.mp3")), AudioError);

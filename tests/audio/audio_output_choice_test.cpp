@@ -41,7 +41,7 @@ TEST_F(OutputChoice, falls_back_to_sdl_where_no_server_answers_and_keeps_the_cho
     ScopedEnv automatic("TUNEMARK_AUDIO_OUTPUT", "");
     player.start();
     EXPECT_STREQ(player.outputName(), "sdl");
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     player.stop();
     EXPECT_STREQ(player.outputName(), "");
     player.start();
@@ -69,7 +69,7 @@ TEST_F(OutputChoice, forced_outputs_that_cannot_open_fail_cleanly) {
         } catch (const AudioError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.expectedStart, 0), 0u) << error.what();
         }
-        EXPECT_EQ(fresh.playState(), AudioPlayer::kPlayStateStopped);
+        EXPECT_EQ(fresh.playState(), PlayState::Stopped);
         fresh.seek(1000);
         EXPECT_EQ(fresh.position(), 1000);
     }

@@ -63,10 +63,10 @@ protected:
 TEST_F(PlayingPlayer, reaches_play_state_3_at_once_and_moves_with_the_wall_clock) {
     const auto started = Clock::now();
     player.start();
-    while (player.playState() != AudioPlayer::kPlayStatePlaying && Clock::now() - started < 2s) {
+    while (player.playState() != PlayState::Playing && Clock::now() - started < 2s) {
         std::this_thread::sleep_for(kPollInterval);
     }
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     EXPECT_LE(msBetween(started, Clock::now()), 300);
     EXPECT_EQ(player.length(), 65000);
 
@@ -83,7 +83,7 @@ TEST_F(PlayingPlayer, pause_freezes_the_position_and_resume_goes_on_without_a_ju
     std::this_thread::sleep_for(500ms);
     player.pauseToggle();
     const int32_t pausedAt = player.position();
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePaused);
+    EXPECT_EQ(player.playState(), PlayState::Paused);
     EXPECT_GT(pausedAt, 200);
     for (const Poll& poll : pollPositions(player, 500ms)) EXPECT_EQ(poll.position, pausedAt);
 
@@ -94,7 +94,7 @@ TEST_F(PlayingPlayer, pause_freezes_the_position_and_resume_goes_on_without_a_ju
     const int32_t resumedAt = player.position();
     EXPECT_GE(resumedAt, pausedAt);
     EXPECT_LE(resumedAt - pausedAt, msBetween(resumed, Clock::now()) + 1);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     const auto polls = pollPositions(player, 1000ms);
     expectNeverBackwards(polls);
     for (const Poll& poll : polls) {
@@ -110,17 +110,17 @@ TEST_F(PlayingPlayer, seek_reads_the_target_at_once_in_every_state) {
     struct Case {
         const char* state;
         void (*prepare)(AudioPlayer&);
-        int32_t expectedState;
+        PlayState expectedState;
     };
     const Case cases[] = {
-        {"stopped", [](AudioPlayer&) {}, AudioPlayer::kPlayStateStopped},
-        {"playing", [](AudioPlayer& p) { p.start(); }, AudioPlayer::kPlayStatePlaying},
+        {"stopped", [](AudioPlayer&) {}, PlayState::Stopped},
+        {"playing", [](AudioPlayer& p) { p.start(); }, PlayState::Playing},
         {"paused",
          [](AudioPlayer& p) {
              p.start();
              p.pauseToggle();
          },
-         AudioPlayer::kPlayStatePaused},
+         PlayState::Paused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -161,15 +161,15 @@ TEST_F(PlayingPlayer, plays_to_the_end_and_reports_it) {
     player.start();
     player.seek(player.length() - 200);
     const auto started = Clock::now();
-    while (player.playState() != AudioPlayer::kPlayStateEnded && Clock::now() - started < 5s) {
+    while (player.playState() != PlayState::Ended && Clock::now() - started < 5s) {
         std::this_thread::sleep_for(kPollInterval);
     }
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateEnded);
+    EXPECT_EQ(player.playState(), PlayState::Ended);
     EXPECT_EQ(player.position(), player.length());
     // Start after the end plays again from the beginning.
     player.start();
     EXPECT_EQ(player.position(), 0);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
 }
 
 TEST_F(PlayingPlayer, stop_releases_the_device_and_rewinds) {
@@ -178,13 +178,13 @@ TEST_F(PlayingPlayer, stop_releases_the_device_and_rewinds) {
     EXPECT_EQ(sdlAudioThreadCount(), 1);
     player.stop();
     EXPECT_EQ(sdlAudioThreadCount(), 0);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateStopped);
+    EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 65000);
     player.start();
     std::this_thread::sleep_for(200ms);
     EXPECT_LT(player.position(), 1000);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
 }
 
 TEST_F(PlayingPlayer, load_while_playing_replaces_the_clip) {
@@ -192,7 +192,7 @@ TEST_F(PlayingPlayer, load_while_playing_replaces_the_clip) {
     player.seek(30000);
     player.load(fixturePath("cbr_128k.mp3"));
     EXPECT_EQ(sdlAudioThreadCount(), 0);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateStopped);
+    EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 3000);
     player.start();
@@ -203,7 +203,7 @@ TEST_F(PlayingPlayer, load_while_playing_replaces_the_clip) {
     // A file that fails to load leaves no clip and no device.
     EXPECT_THROW(player.load(fixturePath("no such file.mp3")), AudioError);
     EXPECT_EQ(sdlAudioThreadCount(), 0);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player.playState(), PlayState::NoClip);
 }
 
 TEST_F(PlayingPlayer, start_without_a_usable_device_fails_cleanly) {
@@ -216,18 +216,18 @@ TEST_F(PlayingPlayer, start_without_a_usable_device_fails_cleanly) {
             EXPECT_EQ(std::string(error.what()).rfind("No audio device: ", 0), 0u) << error.what();
         }
         EXPECT_EQ(sdlAudioThreadCount(), 0);
-        EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateStopped);
+        EXPECT_EQ(player.playState(), PlayState::Stopped);
         EXPECT_EQ(player.position(), 0);
     }
     player.start();  // the device is back
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
 }
 
 TEST(AudioPlayerWithoutClip, answers_zero_and_refuses_to_start) {
     RealAudioPlayer player;
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 0);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player.playState(), PlayState::NoClip);
     EXPECT_THROW(player.start(), AudioError);
     player.seek(1000);
     player.pauseToggle();
@@ -251,15 +251,15 @@ TEST(CutOggFile, plays_and_ends_at_its_length) {
         ASSERT_GT(player.length(), 1000);
         player.start();
         std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+        EXPECT_EQ(player.playState(), PlayState::Playing);
         EXPECT_GT(player.position(), 0);
 
         player.seek(player.length() - 200);
         const auto started = Clock::now();
-        while (player.playState() != AudioPlayer::kPlayStateEnded && Clock::now() - started < 5s) {
+        while (player.playState() != PlayState::Ended && Clock::now() - started < 5s) {
             std::this_thread::sleep_for(kPollInterval);
         }
-        EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateEnded);
+        EXPECT_EQ(player.playState(), PlayState::Ended);
         EXPECT_EQ(player.position(), player.length());
     }
 }

@@ -22,7 +22,7 @@ public:
     void stop() override { log_.push_back("stop"); }
     void pauseToggle() override { log_.push_back("pauseToggle"); }
     int32_t position() override { return 1234; }
-    int32_t playState() override { return kPlayStatePlaying; }
+    PlayState playState() override { return PlayState::Playing; }
     int32_t length() override { return 5678; }
     void seek(int32_t ms) override { log_.push_back("seek " + std::to_string(ms)); }
 
@@ -51,7 +51,7 @@ TEST(DeferredAudioPlayer, answers_as_a_player_without_clip_and_makes_no_engine_b
     CountingFactory engine;
     DeferredAudioPlayer player(engine.factory());
     EXPECT_EQ(player.position(), 0);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player.playState(), PlayState::NoClip);
     EXPECT_EQ(player.length(), 0);
     player.stop();
     player.pauseToggle();
@@ -79,7 +79,7 @@ TEST_P(DeferredAudioPlayerFirstUse, makes_the_engine_once_and_passes_every_call_
     player.stop();
     player.load("b.mp3");
     EXPECT_EQ(player.position(), 1234);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStatePlaying);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
     EXPECT_EQ(player.length(), 5678);
     EXPECT_EQ(engine.made, 1);
     std::vector<std::string> expected = GetParam().expectedLog;
@@ -99,7 +99,7 @@ TEST(DeferredAudioPlayer, failed_creation_is_an_audio_error_and_the_next_load_tr
     DeferredAudioPlayer player(engine.factory());
     EXPECT_THROW(player.load("a.mp3"), AudioError);
     EXPECT_FALSE(player.created());
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player.playState(), PlayState::NoClip);
     EXPECT_EQ(player.position(), 0);
 
     player.load("a.mp3");
@@ -110,7 +110,7 @@ TEST(DeferredAudioPlayer, failed_creation_is_an_audio_error_and_the_next_load_tr
 TEST(DeferredAudioPlayer, factory_that_gives_nothing_is_an_audio_error) {
     DeferredAudioPlayer player([] { return std::unique_ptr<AudioPlayer>(); });
     EXPECT_THROW(player.start(), AudioError);
-    EXPECT_EQ(player.playState(), AudioPlayer::kPlayStateNoClip);
+    EXPECT_EQ(player.playState(), PlayState::NoClip);
 }
 
 }  // namespace

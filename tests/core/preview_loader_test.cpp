@@ -28,80 +28,78 @@ const LoadCase kLoadCases[] = {
     {"SavedFile",
      crlfFile({"[ti:Song]", "[ar:Singer]", "[al:Album]", "[offset:0]", "[00:12.34]Hello",
                "[00:15.00]World"}),
-     {{{"12340"}, "Hello"}, {{"15000"}, "World"}},
+     {{{12340}, "Hello"}, {{15000}, "World"}},
      0},
-    {"PositiveOffset", crlfFile({"[offset:500]", "[00:01.00]A"}), {{{"1000"}, "A"}}, 500},
-    {"NegativeOffset", crlfFile({"[offset:-500]", "[00:01.00]A"}), {{{"1000"}, "A"}}, -500},
+    {"PositiveOffset", crlfFile({"[offset:500]", "[00:01.00]A"}), {{{1000}, "A"}}, 500},
+    {"NegativeOffset", crlfFile({"[offset:-500]", "[00:01.00]A"}), {{{1000}, "A"}}, -500},
     {"LaterOffsetWins", crlfFile({"[offset:100]", "[offset:200]"}), {}, 200},
     {"HexAndSignedOffset", crlfFile({"[offset: -$1F4]"}), {}, -500},
     // The last byte of the offset line is dropped unseen; ten bytes are too few.
     {"OffsetClosedByAnyByte", crlfFile({"[offset:750x"}), {}, 750},
     {"ShortOffsetLinesIgnored",
      crlfFile({"[offset:5]", "[offset:]", "[00:01.00]A"}),
-     {{{"1000"}, "A"}},
+     {{{1000}, "A"}},
      0},
     {"SeveralTags",
      crlfFile({"[01:02.03][02:03.04]Hi", "[00:01.00][00:02.00][00:03.00]Three",
                "[00:01.00][00:02.00][00:03.00][00:04.00]Four"}),
-     {{{"62030", "123040"}, "Hi"},
-      {{"1000", "2000", "3000"}, "Three"},
-      {{"1000", "2000", "3000", "4000"}, "Four"}},
+     {{{62030, 123040}, "Hi"}, {{1000, 2000, 3000}, "Three"}, {{1000, 2000, 3000, 4000}, "Four"}},
      0},
     {"LinesThatAreNotShown",
      crlfFile({"[ti:Song]", "[ar:Singer]", "[al:Album]", "[by:abcde]xyz", "[ti:abcde]x",
                "plain words", "[chorus]", "[1234:00]x", "", "   ", "[00:07.00]Kept"}),
-     {{{"7000"}, "Kept"}},
+     {{{7000}, "Kept"}},
      0},
     // Tags of every width count by their value: tenths, hundredths or milliseconds.
     {"TagFormsByTheirValue",
      crlfFile({"[00:05.123]Ms", "[0:10.00]OneDigit", "[00:15]NoFraction", "[00:15.5]Tenths",
                "[00:15:50]Colon", "[999:59.999]Widest", "[0:12.345]TenBytesTimeForm"}),
-     {{{"5123"}, "Ms"},
-      {{"10000"}, "OneDigit"},
-      {{"15000"}, "NoFraction"},
-      {{"15500"}, "Tenths"},
-      {{"15500"}, "Colon"},
-      {{"59999999"}, "Widest"},
-      {{"12345"}, "TenBytesTimeForm"}},
+     {{{5123}, "Ms"},
+      {{10000}, "OneDigit"},
+      {{15000}, "NoFraction"},
+      {{15500}, "Tenths"},
+      {{15500}, "Colon"},
+      {{59999999}, "Widest"},
+      {{12345}, "TenBytesTimeForm"}},
      0},
     {"TagsAloneAndTextsBeginningWithBrackets",
      crlfFile({"[00:12.34]", "[00:01][00:02.5]", "[00:12.345]x",
                "[00:01.00][00:02.00][00:03.00][00:04.00][00:05.00]x", "[00:12.34][chorus]"}),
-     {{{"12340"}, ""},
-      {{"1000", "2500"}, ""},
-      {{"12345"}, "x"},
-      {{"1000", "2000", "3000", "4000"}, "[00:05.00]x"},
-      {{"12340"}, "[chorus]"}},
+     {{{12340}, ""},
+      {{1000, 2500}, ""},
+      {{12345}, "x"},
+      {{1000, 2000, 3000, 4000}, "[00:05.00]x"},
+      {{12340}, "[chorus]"}},
      0},
     {"HexAndSignedFields",
      crlfFile({"[x5:$F.-1]Hex", "[ 7:+3.05]Signed", "[-1:00.00]Negative",
                "[$1:00.00][00:01.00]NoDigitTestAfterOneTag"}),
-     {{{"314990"}, "Hex"},
-      {{"423050"}, "Signed"},
-      {{"-60000"}, "Negative"},
-      {{"60000", "1000"}, "NoDigitTestAfterOneTag"}},
+     {{{314990}, "Hex"},
+      {{423050}, "Signed"},
+      {{-60000}, "Negative"},
+      {{60000, 1000}, "NoDigitTestAfterOneTag"}},
      0},
     {"BlanksAroundLinesTrimmed",
      crlfFile({"\t  [00:01.00] Lead\t ", std::string_view("\0[00:02.00]Nul\0", 15)}),
-     {{{"1000"}, " Lead"}, {{"2000"}, "Nul"}},
+     {{{1000}, " Lead"}, {{2000}, "Nul"}},
      0},
     {"HighBytesKept",
      crlfFile({"[00:01.00]\xC4\xE3\xBA\xC3\xA0"}),
-     {{{"1000"}, "\xC4\xE3\xBA\xC3\xA0"}},
+     {{{1000}, "\xC4\xE3\xBA\xC3\xA0"}},
      0},
     {"ByteOrderMarkSkipped",
      "\xEF\xBB\xBF[00:01.00]First\r\n[00:02.00]Second\r\n",
-     {{{"1000"}, "First"}, {{"2000"}, "Second"}},
+     {{{1000}, "First"}, {{2000}, "Second"}},
      0},
     {"LoneCarriageReturnsAndNoFinalLineEnd",
      "[00:01.00]A\r[00:02.00]B",
-     {{{"1000"}, "A"}, {{"2000"}, "B"}},
+     {{{1000}, "A"}, {{2000}, "B"}},
      0},
     {"LineFeedsEndLines",
      "[offset:250]\n[00:01.00]One\n[00:02.00]Two\n\r[00:03]Three",
-     {{{"1000"}, "One"}, {{"2000"}, "Two"}, {{"3000"}, "Three"}},
+     {{{1000}, "One"}, {{2000}, "Two"}, {{3000}, "Three"}},
      250},
-    {"EndOfFileByteStopsReading", "[00:01.00]AB\x1A CD\r\n[00:02.00]B\r\n", {{{"1000"}, "AB"}}, 0},
+    {"EndOfFileByteStopsReading", "[00:01.00]AB\x1A CD\r\n[00:02.00]B\r\n", {{{1000}, "AB"}}, 0},
     {"EmptyFile", "", {}, 0},
 };
 
@@ -109,7 +107,7 @@ class PreviewLoad : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(PreviewLoad, StoresTheLyricLinesAndTheOffset) {
     // Leftovers of an earlier song must not survive the load.
-    PreviewState state{{{{"5"}, "old"}, {{"6"}, "old"}}, 2, 900};
+    PreviewState state{{{{5}, "old"}, {{6}, "old"}}, 2, 900};
     loadPreview(GetParam().file, state);
     EXPECT_EQ(state.lines, GetParam().lines);
     EXPECT_EQ(state.count, static_cast<int32_t>(GetParam().lines.size()));
@@ -129,8 +127,8 @@ TEST(PreviewLoadSize, KeepsEveryLineOfALongFile) {
     loadPreview(file, state);
     ASSERT_EQ(state.count, 150);
     ASSERT_EQ(state.lines.size(), 150u);
-    EXPECT_EQ(state.lines[0], (PreviewLine{{"611000"}, "Line 1"}));
-    EXPECT_EQ(state.lines[149], (PreviewLine{{"730000"}, "Line 150"}));
+    EXPECT_EQ(state.lines[0], (PreviewLine{{611000}, "Line 1"}));
+    EXPECT_EQ(state.lines[149], (PreviewLine{{730000}, "Line 150"}));
 }
 
 struct FailureCase {
@@ -149,17 +147,17 @@ const FailureCase kFailureCases[] = {
     {"LetterInOneTagLine",
      crlfFile({"[offset:250]", "[00:01.00]A", "[01:2x.00]Hello", "[00:03.00]C"}),
      "'2x' is not a valid integer value",
-     {{{"1000"}, "A"}, {{}, ""}},
+     {{{1000}, "A"}, {{}, ""}},
      250},
     {"HeaderAsSecondTag",
      crlfFile({"[offset:250]", "[00:01.00][ti:abcde]x", "[00:03.00]C"}),
      "'ti' is not a valid integer value",
-     {{{"1000"}, ""}},
+     {{{1000}, ""}},
      250},
     {"ThirdTagHundredths",
      crlfFile({"[00:01.00][00:02.00][00:03.0y]Z"}),
      "'0y' is not a valid integer value",
-     {{{"1000", "2000"}, ""}},
+     {{{1000, 2000}, ""}},
      0},
     {"SpaceAfterDigit",
      crlfFile({"[ 1:0 .00]X"}),
@@ -169,7 +167,7 @@ const FailureCase kFailureCases[] = {
     {"BadOffsetKeepsTheEarlierOne",
      crlfFile({"[offset:100]", "[00:01.00]A", "[offset:1x0]", "[00:02.00]B"}),
      "'1x0' is not a valid integer value",
-     {{{"1000"}, "A"}},
+     {{{1000}, "A"}},
      100},
     {"EmptyOffsetValue", crlfFile({"[offset:]xx"}), "']x' is not a valid integer value", {}, 0},
 };
@@ -177,7 +175,7 @@ const FailureCase kFailureCases[] = {
 class PreviewLoadFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(PreviewLoadFailure, StopsAtTheBadValueKeepingWhatWasStored) {
-    PreviewState state{{{{"5"}, "old"}}, 1, 900};
+    PreviewState state{{{{5}, "old"}}, 1, 900};
     try {
         loadPreview(GetParam().file, state);
         FAIL() << "the load did not stop";

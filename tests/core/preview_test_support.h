@@ -28,7 +28,8 @@ inline bool operator==(const PreviewLine& a, const PreviewLine& b) {
 
 inline void PrintTo(const PreviewLine& line, std::ostream* out) {
     *out << "{";
-    for (const std::string& slot : line.tagSlots) *out << "\"" << slot << "\" ";
+    for (const std::optional<int32_t>& slot : line.tagSlots)
+        *out << (slot ? std::to_string(*slot) : "-") << " ";
     *out << "text \"" << line.text << "\"}";
 }
 

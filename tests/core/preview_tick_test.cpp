@@ -113,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Files, PreviewTick, testing::ValuesIn(kTickCases),
 std::optional<std::string> scanningTick(PreviewState& state, int32_t positionMs) {
     const std::string* caption = nullptr;
     for (std::size_t i = 0; i < static_cast<std::size_t>(state.count); ++i) {
-        for (std::string& slot : state.lines[i].tagSlots) {
-            if (slot.empty()) continue;
-            if (std::stoll(slot) - positionMs - state.offset < 300) {
+        for (std::optional<int32_t>& slot : state.lines[i].tagSlots) {
+            if (!slot) continue;
+            if (int64_t{*slot} - positionMs - state.offset < 300) {
                 caption = &state.lines[i].text;
-                slot.clear();
+                slot.reset();
             }
         }
     }
@@ -168,10 +168,10 @@ TEST(PreviewTickAfterFailedLoad, ShowsTheLinesStoredBeforeTheError) {
 }
 
 TEST(PreviewTickBounds, NeverReadsPastTheTable) {
-    PreviewState state{{{{"1000"}, "Only"}}, 5, 0};
+    PreviewState state{{{{1000}, "Only"}}, 5, 0};
     EXPECT_EQ(previewTick(state, 10000), "Only");
     state.count = -3;
-    state.lines[0].tagSlots[0] = "1000";
+    state.lines[0].tagSlots[0] = 1000;
     EXPECT_EQ(previewTick(state, 10000), std::nullopt);
 }
 

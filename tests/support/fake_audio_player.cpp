@@ -78,7 +78,7 @@ int32_t FakeAudioPlayer::position() {
     return position_;
 }
 
-int32_t FakeAudioPlayer::playState() {
+core::PlayState FakeAudioPlayer::playState() {
     record({AudioOp::PlayState, {}});
     return playState_;
 }

@@ -25,7 +25,7 @@ class FakeAudioPlayer final : public core::AudioPlayer {
 public:
     void setPosition(int32_t ms) { position_ = ms; }
     void setLength(int32_t ms) { length_ = ms; }
-    void setPlayState(int32_t state) { playState_ = state; }
+    void setPlayState(core::PlayState state) { playState_ = state; }
 
     // From now on every call of `op` is recorded and then throws AudioError(message).
     void failWith(AudioOp op, const std::string& message) { errors_[op] = message; }
@@ -44,7 +44,7 @@ public:
     void stop() override;
     void pauseToggle() override;
     int32_t position() override;
-    int32_t playState() override;
+    core::PlayState playState() override;
     int32_t length() override;
     void seek(int32_t ms) override;
 
@@ -53,7 +53,7 @@ private:
 
     int32_t position_ = 0;
     int32_t length_ = 0;
-    int32_t playState_ = core::AudioPlayer::kPlayStateNoClip;
+    core::PlayState playState_ = core::PlayState::NoClip;
     std::map<AudioOp, std::string> errors_;
     std::vector<AudioCall> calls_;
 };

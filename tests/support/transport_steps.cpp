@@ -21,7 +21,7 @@ void openSongs(WindowFixture& w, const QStringList& paths) {
 void startPlaying(WindowFixture& w, SongFiles& songs, int32_t length) {
     openSongs(w, songs.paths);
     w.form->epEfTrBtn2Click();
-    w.player.setPlayState(AudioPlayer::kPlayStatePlaying);
+    w.player.setPlayState(PlayState::Playing);
     w.player.setLength(length);
     w.form->Timer4Timer();
 }

@@ -15,7 +15,7 @@ constexpr int32_t kEndOfSongMs = 500;
 }  // namespace
 
 void Session::startWatchTick() {
-    if (player_.playState() != AudioPlayer::kPlayStatePlaying) return;
+    if (player_.playState() != PlayState::Playing) return;
     const int32_t length = player_.length();
     setSliderMax(std::max(length, 0));  // may move the value, which may seek
     state_.lengthText = lengthLabelText(length);

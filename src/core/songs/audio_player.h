@@ -12,23 +12,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a player is doing.
+enum class PlayState {
+    NoClip,   // nothing loaded, or the last load failed
+    Stopped,  // a clip is loaded (its length is known) and the device is closed
+    Ended,    // started and played to its end; the device is still open
+    Playing,  // playing, and the length is known
+    Paused,
+};
+
 // The eight operations the window needs from a player. Times are milliseconds from the start
 // of the clip. Every operation may throw AudioError.
-//
-// Play states:
-//   0  no clip: nothing loaded, or the last load failed
-//   1  stopped: a clip is loaded (its length is known) and the device is closed
-//   2  ended: started and played to its end; the device is still open
-//   3  playing, and the length is known
-//   4  paused
 class AudioPlayer {
 public:
-    static constexpr int32_t kPlayStateNoClip = 0;
-    static constexpr int32_t kPlayStateStopped = 1;
-    static constexpr int32_t kPlayStateEnded = 2;
-    static constexpr int32_t kPlayStatePlaying = 3;  // playing, and the length is known
-    static constexpr int32_t kPlayStatePaused = 4;
-
     virtual ~AudioPlayer() = default;
 
     // Closes the clip before (also when the new one fails to open) and leaves the new one stopped
@@ -42,7 +38,7 @@ public:
     // What is heard now: never backwards while playing, frozen while paused, the target right
     // after a seek.
     virtual int32_t position() = 0;  // 0 before any clip is open
-    virtual int32_t playState() = 0;
+    virtual PlayState playState() = 0;
     virtual int32_t length() = 0;  // 0 while not known
     // Clamped to 0 .. length; while stopped it sets where start begins.
     virtual void seek(int32_t ms) = 0;

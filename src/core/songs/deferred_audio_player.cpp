@@ -39,8 +39,8 @@ int32_t DeferredAudioPlayer::position() {
     return player_ ? player_->position() : 0;
 }
 
-int32_t DeferredAudioPlayer::playState() {
-    return player_ ? player_->playState() : kPlayStateNoClip;
+PlayState DeferredAudioPlayer::playState() {
+    return player_ ? player_->playState() : PlayState::NoClip;
 }
 
 int32_t DeferredAudioPlayer::length() {

@@ -53,7 +53,7 @@ void loadLine(std::string_view line, PreviewState& state) {
     PreviewLine& stored = state.lines.emplace_back();
     ++state.count;
     for (int j = 0; j < tags.count(); ++j) {
-        stored.tagSlots[static_cast<std::size_t>(j)] = std::to_string(tagMs(tags.tag(j)));
+        stored.tagSlots[static_cast<std::size_t>(j)] = tagMs(tags.tag(j));
     }
     stored.text = std::string(tags.text());
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/timing/integer_text.h"
-
 namespace core {
 
 namespace {
@@ -24,9 +22,9 @@ void prepareDueOrder(PreviewState& state) {
     for (std::size_t i = 0; i < lineCount; ++i) {
         const PreviewLine& line = state.lines[i];
         for (std::size_t j = 0; j < line.tagSlots.size(); ++j) {
-            if (line.tagSlots[j].empty()) continue;
-            state.dueOrder.push_back(DueTag{parseInteger(line.tagSlots[j]),
-                                            static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+            if (!line.tagSlots[j]) continue;
+            state.dueOrder.push_back(
+                DueTag{*line.tagSlots[j], static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
         }
     }
     // Stable: tags of one time keep their table order. Files of one tag a line are mostly in
@@ -49,7 +47,7 @@ std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs) 
     while (state.shownCount < state.dueOrder.size() &&
            state.dueOrder[state.shownCount].timeMs < dueBefore) {
         const DueTag& tag = state.dueOrder[state.shownCount++];
-        state.lines[tag.line].tagSlots[tag.slot].clear();
+        state.lines[tag.line].tagSlots[tag.slot].reset();
         if (last == nullptr || isLaterInTable(tag, *last)) last = &tag;
     }
     if (last == nullptr) return std::nullopt;
