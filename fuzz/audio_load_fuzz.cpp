@@ -53,7 +53,7 @@ void writeSong(const std::uint8_t* data, std::size_t size) {
 }
 
 // Reads chunks until `limit` frames or the end; every read stays within what was asked.
-void decode(AudioDecoder& decoder, std::vector<float>& buffer, std::size_t limit) {
+void decodeUpTo(AudioDecoder& decoder, std::vector<float>& buffer, std::size_t limit) {
     std::size_t total = 0;
     while (total < limit) {
         const std::size_t got = decoder.read(buffer.data(), kChunkFrames);
@@ -71,14 +71,14 @@ void exercise(const std::string& path) {
     FUZZ_CHECK(length > 0);
 
     std::vector<float> buffer(kChunkFrames * static_cast<std::size_t>(decoder->channels()));
-    decode(*decoder, buffer, kMaxFramesFromStart);
+    decodeUpTo(*decoder, buffer, kMaxFramesFromStart);
     for (const std::int64_t frame : {length / 2, length, std::int64_t{0}, length - 1, length / 3}) {
         try {
             decoder->seek(frame);
         } catch (const AudioError&) {
             continue;  // a damaged file may refuse a seek; it must say so cleanly
         }
-        decode(*decoder, buffer, kChunkFrames);
+        decodeUpTo(*decoder, buffer, kChunkFrames);
     }
 }
 

@@ -58,7 +58,7 @@ void appendConverted(std::string& out, std::string_view run, TextEncoding from, 
 }  // namespace
 
 QString decodeText(std::string_view bytes, TextEncoding encoding) {
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QByteArrayView view(bytes);
     if (encoding == TextEncoding::Utf8) return QString::fromUtf8(view);
     QStringDecoder decoder("GB18030");
     if (!decoder.isValid()) return QString::fromLatin1(view);
