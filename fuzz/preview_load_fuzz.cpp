@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PreviewState state;
     state.count = 1;
     state.offset = 77;
-    state.lines.push_back({{"1000", "", "", ""}, "earlier"});
+    state.lines.push_back({{1000}, "earlier"});
     try {
         loadPreview(bytes, state);
         FUZZ_CHECK(!expected.badValue.has_value());
