@@ -10,13 +10,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/widgets/song_list_box.h"
 #include "app/application.h"
 #include "app/error_guard.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/help/help_window.h"
 #include "app/widgets/glyph_button.h"
+#include "app/widgets/song_list_box.h"
 #include "core/songs/deferred_audio_player.h"
 #include "support/transport_steps.h"
 #include "support/window_fixture.h"
@@ -120,8 +120,13 @@ void StartupTest::startShowsTheMainWindowAndExitEndsIt() {
             QApplication::exit(98);
             return;
         }
-        auto* form2 = form1->findChild<TForm2*>(QStringLiteral("Form2"));
-        helpWindowHidden = form2 != nullptr && form2->isHidden();
+        // The help window is made once the main window has painted.
+        TForm2* form2 = nullptr;
+        const bool made = QTest::qWaitFor([&] {
+            form2 = form1->findChild<TForm2*>(QStringLiteral("Form2"));
+            return form2 != nullptr;
+        });
+        helpWindowHidden = made && form2->isHidden();
         firstHeaderCaption = QString::fromStdString(form1->StringGrid1->gridModel()->cell(0, 0));
         form1->epEfTrBtn14->click();
     });

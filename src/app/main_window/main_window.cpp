@@ -95,8 +95,10 @@ QLabel* createPlainLabel(const QString& name, const QString& caption, QSize size
     return label;
 }
 
-ByteLineEdit* createBox(const QString& name, QSize size, QLabel* buddy) {
-    auto* box = new ByteLineEdit;
+// Made on its bar, so the box has the bar's font from the start instead of laying its text out
+// again when the bar adopts it.
+ByteLineEdit* createBox(const QString& name, QSize size, QLabel* buddy, QToolBar* bar) {
+    auto* box = new ByteLineEdit(bar);
     box->setObjectName(name);
     box->setFixedSize(size);
     box->setAccessibleName(buddy->text());
@@ -176,7 +178,7 @@ void TForm1::createSongBar() {
     ToolBar1 = createBar(QStringLiteral("ToolBar1"), 28, layoutFont(kSongTi, 14), this);
     const QSize button(30, 22);
     epLabel1 = createSectionLabel(QStringLiteral("epLabel1"), tr(" MP3设置  "), {65, 22});
-    ComboBox1 = new SongListBox;
+    ComboBox1 = new SongListBox(ToolBar1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setFixedSize(176, 22);
     ComboBox1->setFont(layoutFont(kSongTi, 12));
@@ -230,7 +232,7 @@ void TForm1::createLyricsBar() {
     epLabel2 = createSectionLabel(QStringLiteral("epLabel2"), tr("歌词设置 "), {65, 20});
     epShadowLabel1 =
         createPlainLabel(QStringLiteral("epShadowLabel1"), tr("当前时间"), {56, 20}, Qt::AlignLeft);
-    Edit1 = createBox(QStringLiteral("Edit1"), {120, 20}, epShadowLabel1);
+    Edit1 = createBox(QStringLiteral("Edit1"), {120, 20}, epShadowLabel1, ToolBar2);
     SpeedButton3 = createSpacer(38, 20);
     epEfTrBtn9 = createButton(QStringLiteral("epEfTrBtn9"), Glyph::OpenFolder, tr("打开"), button);
     epEfTrBtn10 = createButton(QStringLiteral("epEfTrBtn10"), Glyph::Save, tr("保存"), button);
@@ -249,16 +251,16 @@ void TForm1::createInfoBar() {
     ToolBar3 = createBar(QStringLiteral("ToolBar3"), 27, layoutFont(kSongTi, 12), this);
     epShadowLabel2 = createPlainLabel(QStringLiteral("epShadowLabel2"), tr("歌曲名称"), {57, 20},
                                       Qt::AlignRight);
-    Edit2 = createBox(QStringLiteral("Edit2"), {121, 20}, epShadowLabel2);
+    Edit2 = createBox(QStringLiteral("Edit2"), {121, 20}, epShadowLabel2, ToolBar3);
     epShadowLabel3 =
         createPlainLabel(QStringLiteral("epShadowLabel3"), tr("演唱者"), {48, 20}, Qt::AlignRight);
-    Edit3 = createBox(QStringLiteral("Edit3"), {121, 20}, epShadowLabel3);
+    Edit3 = createBox(QStringLiteral("Edit3"), {121, 20}, epShadowLabel3, ToolBar3);
     epShadowLabel4 = createPlainLabel(QStringLiteral("epShadowLabel4"), tr("专辑名称"), {62, 20},
                                       Qt::AlignRight);
-    Edit4 = createBox(QStringLiteral("Edit4"), {121, 20}, epShadowLabel4);
+    Edit4 = createBox(QStringLiteral("Edit4"), {121, 20}, epShadowLabel4, ToolBar3);
     epShadowLabel5 =
         createPlainLabel(QStringLiteral("epShadowLabel5"), tr("偏移"), {37, 20}, Qt::AlignRight);
-    Edit5 = createBox(QStringLiteral("Edit5"), {45, 20}, epShadowLabel5);
+    Edit5 = createBox(QStringLiteral("Edit5"), {45, 20}, epShadowLabel5, ToolBar3);
     epShadowLabel6 =
         createPlainLabel(QStringLiteral("epShadowLabel6"), tr("毫秒"), {53, 20}, Qt::AlignLeft);
     epEfTrBtn15 =
