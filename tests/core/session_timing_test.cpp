@@ -7,6 +7,7 @@
 
 #include "core/lyrics/io_error.h"
 #include "core/session/session.h"
+#include "core/timing/integer_text.h"
 #include "session_rig.h"
 
 using core::GridCell;
@@ -154,6 +155,23 @@ TEST(SessionDistribution, restarts_a_playing_song_and_goes_on_after_a_failed_sta
     EXPECT_EQ(rig.column(0), (std::vector<std::string>{"[00:04.00]", "[00:08.00]"}));
 }
 
+// An error of the preview load, which Play does not catch, ends the distribution before any row.
+TEST(SessionDistribution, a_broken_lyrics_file_next_to_the_song_writes_no_row) {
+    SessionRig rig;
+    rig.files.put("/m/a.mp3");
+    rig.files.put("/m/a.lrc", "[01:2x.00]Hello\r\n");
+    rig.session.songs().text = "/m/a.mp3";
+    rig.lyricLines({"a", "b"});
+    rig.player.setLength(8000);
+
+    EXPECT_THROW(rig.session.distributeEvenly(), core::ConversionError);
+
+    EXPECT_EQ(rig.player.commandLog(), (Log{"load /m/a.mp3", "start"}));
+    EXPECT_EQ(rig.column(0), (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(rig.state().bannerVisible);
+    EXPECT_FALSE(rig.state().previewTick.running);
+}
+
 TEST(SessionPreview, banner_shows_each_line_from_300_ms_before_its_time) {
     SessionRig rig;
     rig.files.put("/m/a.mp3");
@@ -201,10 +219,18 @@ TEST(SessionPreview, an_unreadable_file_is_an_error_with_the_banner_shown) {
     rig.files.put("/m/a.lrc", "[00:01.00]one\r\n");
     rig.files.failReadsWith("File access denied");
     rig.session.songs().text = "/m/a.mp3";
+    auto& s = rig.state();
+    s.previewTick.start();  // an earlier song's preview
+    s.preview.count = 1;
+    s.preview.offset = 250;
     EXPECT_THROW(rig.session.play(), core::IoError);
-    EXPECT_TRUE(rig.state().isPlaying);  // the song started before the preview load
-    EXPECT_TRUE(rig.state().bannerVisible);
-    EXPECT_FALSE(rig.state().previewTick.running);
+    EXPECT_TRUE(s.isPlaying);  // the song started before the preview load
+    EXPECT_TRUE(s.bannerVisible);
+    // The earlier preview is left as it was.
+    EXPECT_TRUE(s.previewTick.running);
+    EXPECT_EQ(s.previewTick.starts, 1U);
+    EXPECT_EQ(s.preview.count, 1);
+    EXPECT_EQ(s.preview.offset, 250);
 }
 
 }  // namespace

@@ -300,6 +300,7 @@ const SongStepCase kSongStepCases[] = {
      {"stop", "load /m/b.mp3", "start"},
      1,
      "/m/b.mp3"},
+    {"next_beyond_the_list", kThree, 5, 0, Move::Next, {}, 5, "/m/typed.mp3"},
     {"next_in_empty_list", {}, -1, 0, Move::Next, {}, -1, "/m/typed.mp3"},
     {"previous_in_empty_list", {}, -1, 0, Move::Previous, {}, -1, "/m/typed.mp3"},
 };
