@@ -1,0 +1,205 @@
+// The start watch, the playback clock and the position slider of the session.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/session/session.h"
+#include "session_rig.h"
+
+using core::PlayState;
+using Log = std::vector<std::string>;
+
+namespace {
+
+struct StartWatchCase {
+    const char* name;
+    PlayState playState;
+    int32_t length;
+    // after; for a state other than Playing everything stays as it was
+    int32_t maxValue;
+    int32_t increment;
+    std::string lengthText;
+};
+
+const StartWatchCase kStartWatchCases[] = {
+    {"not_yet_loaded", PlayState::NoClip, 225000, 100, 10000, "old"},
+    {"stopped", PlayState::Stopped, 225000, 100, 10000, "old"},
+    {"paused", PlayState::Paused, 225000, 100, 10000, "old"},
+    {"playing", PlayState::Playing, 225000, 225000, 22500, "03:45"},
+    {"half_second_rounds_down_to_even", PlayState::Playing, 2500, 2500, 250, "00:02"},
+    {"half_second_rounds_up_to_even", PlayState::Playing, 3500, 3500, 350, "00:04"},
+    {"increment_truncates", PlayState::Playing, 225009, 225009, 22500, "03:45"},
+    {"hundred_minutes", PlayState::Playing, 6000000, 6000000, 600000, "100:00"},
+};
+
+class StartWatchTable : public testing::TestWithParam<StartWatchCase> {};
+
+TEST_P(StartWatchTable, starts_the_clock_once_the_player_plays) {
+    const StartWatchCase& c = GetParam();
+    SessionRig rig;
+    auto& s = rig.state();
+    s.isPlaying = true;
+    s.startWatch.start();
+    s.lengthText = "old";
+    rig.player.setPlayState(c.playState);
+    rig.player.setLength(c.length);
+
+    rig.session.startWatchTick();
+
+    const bool playing = c.playState == PlayState::Playing;
+    EXPECT_TRUE(rig.player.commandLog().empty());
+    EXPECT_EQ(s.slider.maxValue, c.maxValue);
+    EXPECT_EQ(s.slider.increment, c.increment);
+    EXPECT_EQ(s.slider.value, 0);
+    EXPECT_EQ(s.slider.enabled, playing);
+    EXPECT_EQ(s.lengthText, c.lengthText);
+    EXPECT_EQ(s.clock.running, playing);
+    EXPECT_EQ(s.startWatch.running, !playing);  // polls on until the player plays
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, StartWatchTable, testing::ValuesIn(kStartWatchCases),
+                         caseName<StartWatchCase>);
+
+struct ClockCase {
+    const char* name;
+    int32_t lastPosition;  // where the clock put the slider at its previous tick
+    int32_t position;
+    int32_t length;
+    Log commands;
+    bool ended;
+    std::string clockText;  // after a tick that did not end the song
+};
+
+const ClockCase kClockCases[] = {
+    {"normal_step", 10000, 10050, 300000, {}, false, "00:10.050"},
+    {"paused_same_position", 10000, 10000, 300000, {}, false, "00:10.000"},
+    {"minutes_and_milliseconds", 187000, 187045, 300000, {}, false, "03:07.045"},
+    {"first_milliseconds", 0, 5, 300000, {}, false, "00:00.005"},
+    {"step_just_under_a_jump", 10000, 11999, 300000, {}, false, "00:11.999"},
+    {"jump_forward_seeks_to_it", 10000, 12000, 300000, {"seek 12000"}, false, "00:12.000"},
+    {"jump_back_seeks_to_it", 20000, 15000, 300000, {"seek 15000"}, false, "00:15.000"},
+    {"500_left_is_not_the_end", 299450, 299500, 300000, {}, false, "04:59.500"},
+    {"499_left_ends", 299450, 299501, 300000, {"stop"}, true, ""},
+    {"past_the_end_ends", 299450, 300100, 300000, {"stop"}, true, ""},
+    {"song_shorter_than_half_a_second", 0, 0, 400, {"stop"}, true, ""},
+};
+
+class ClockTable : public testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockTable, follows_the_player) {
+    const ClockCase& c = GetParam();
+    SessionRig rig;
+    rig.playingAt(c.lastPosition, c.length);
+    auto& s = rig.state();
+    s.clockText = "earlier";
+    s.previewTick.start();
+    s.bannerVisible = true;
+    rig.player.setPosition(c.position);
+
+    rig.session.clockTick();
+
+    EXPECT_EQ(rig.player.commandLog(), c.commands);
+    EXPECT_EQ(s.clockText, c.clockText);
+    EXPECT_EQ(s.isPlaying, !c.ended);
+    EXPECT_EQ(s.clock.running, !c.ended);
+    EXPECT_EQ(s.previewTick.running, !c.ended);
+    EXPECT_EQ(s.slider.enabled, !c.ended);
+    EXPECT_TRUE(s.bannerVisible);  // the banner keeps its last line after the end
+    if (c.ended) {
+        EXPECT_EQ(s.slider.value, 0);
+        EXPECT_EQ(s.lastPosition, 0);
+    } else {
+        EXPECT_EQ(s.slider.value, c.position);
+        EXPECT_EQ(s.lastPosition, c.position);
+        EXPECT_TRUE(s.clockShowsThisPlay);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, ClockTable, testing::ValuesIn(kClockCases), caseName<ClockCase>);
+
+// The clock seeks after a jump once more, to the position just read, and then never again.
+TEST(SessionClock, seeks_once_after_a_jump_then_follows) {
+    SessionRig rig;
+    rig.playingAt(61000, 300000);
+    rig.player.setPosition(61000);
+    rig.session.jumpForward();
+    rig.player.setPosition(66000);
+    rig.session.clockTick();
+    rig.player.setPosition(66050);
+    rig.session.clockTick();
+    EXPECT_EQ(rig.player.commandLog(), (Log{"seek 66000", "seek 66000"}));
+    EXPECT_EQ(rig.state().clockText, "01:06.050");
+}
+
+struct SliderMoveCase {
+    const char* name;
+    int32_t lastPosition;
+    int32_t movedTo;
+    Log commands;
+};
+
+const SliderMoveCase kSliderMoveCases[] = {
+    {"forward_2000_seeks", 30000, 32000, {"seek 32000"}},
+    {"forward_1999_does_not", 30000, 31999, {}},
+    {"back_2000_seeks", 30000, 28000, {"seek 28000"}},
+    {"back_1999_does_not", 30000, 28001, {}},
+    {"to_the_start", 30000, 0, {"seek 0"}},
+    {"same_value_is_no_change", 30000, 30000, {}},
+};
+
+class SliderMoveTable : public testing::TestWithParam<SliderMoveCase> {};
+
+TEST_P(SliderMoveTable, seeks_only_for_a_real_jump) {
+    const SliderMoveCase& c = GetParam();
+    SessionRig rig;
+    rig.playingAt(c.lastPosition, 300000);
+    rig.session.sliderMoved(c.movedTo);
+    EXPECT_EQ(rig.player.commandLog(), c.commands);
+    EXPECT_EQ(rig.state().slider.value, c.movedTo);
+    EXPECT_EQ(rig.state().lastPosition, c.lastPosition);  // only the clock moves it
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, SliderMoveTable, testing::ValuesIn(kSliderMoveCases),
+                         caseName<SliderMoveCase>);
+
+TEST(SessionSlider, click_pauses_seeks_and_resumes) {
+    SessionRig rig;
+    rig.playingAt(30000, 300000);
+    rig.session.sliderMoved(30500);  // a small move: no seek of its own
+    rig.session.sliderClicked();
+    EXPECT_EQ(rig.player.commandLog(), (Log{"pauseToggle", "seek 30500", "pauseToggle"}));
+    EXPECT_TRUE(rig.state().isPlaying);
+}
+
+// Play, the start watch and the clock together, as the timers run them.
+TEST(SessionClock, a_play_from_start_to_end) {
+    SessionRig rig;
+    rig.files.put("/m/a.mp3");
+    rig.session.songs().text = "/m/a.mp3";
+    rig.session.play();
+    rig.session.startWatchTick();  // the player is not playing yet
+    EXPECT_FALSE(rig.state().clock.running);
+
+    rig.player.setPlayState(PlayState::Playing);
+    rig.player.setLength(4000);
+    rig.session.startWatchTick();
+    for (int32_t position : {50, 100, 3400, 3600}) {
+        rig.player.setPosition(position);
+        rig.session.clockTick();
+    }
+
+    // 3400 is a jump of 3300 from 100: the clock seeks there once.
+    EXPECT_EQ(rig.player.commandLog(), (Log{"load /m/a.mp3", "start", "seek 3400", "stop"}));
+    const auto& s = rig.state();
+    EXPECT_FALSE(s.isPlaying);
+    EXPECT_FALSE(s.clock.running);
+    EXPECT_FALSE(s.startWatch.running);
+    EXPECT_EQ(s.clockText, "");
+    EXPECT_EQ(s.lengthText, "00:04");
+    EXPECT_EQ(s.slider.value, 0);
+    EXPECT_FALSE(s.slider.enabled);
+}
+
+}  // namespace
