@@ -14,6 +14,7 @@ struct LrcHeader {
     std::string artist;
     std::string album;
     std::string offset;
+    bool operator==(const LrcHeader&) const = default;
 };
 
 struct LrcDocument {

@@ -48,6 +48,7 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
         document_.setSongInfo(std::move(lrc.header));
         document_.replaceLines(std::move(lrc.rows));
     }
+    history_.record(document_);
     const int lastRow = document_.rowCount() - 1;
     if (lastRow < 1) return std::nullopt;
     return GridCell{current.column, std::clamp(current.row, 1, lastRow)};
@@ -59,10 +60,13 @@ std::string Session::proposedLyricsName() const {
 
 void Session::save(const std::string& path) {
     files_.saveLrc(path, document_.songInfo(), document_.lines());
+    history_.record(document_);
+    history_.markClean();
 }
 
 GridCell Session::insertLineAfter(GridCell current) {
     document_.insertLineAfter(current.row);
+    history_.record(document_);
     // The current cell stays on its line. With no line before, the new line 1 becomes current
     // as at start, so that typing goes into it at once.
     if (current.row >= 1) return current;
@@ -71,6 +75,7 @@ GridCell Session::insertLineAfter(GridCell current) {
 
 std::optional<GridCell> Session::deleteLine(GridCell current) {
     if (!document_.deleteLine(current.row)) return std::nullopt;
+    history_.record(document_);
     const int lastRow = document_.rowCount() - 1;
     if (lastRow < 1) return std::nullopt;
     return GridCell{current.column, std::min(current.row, lastRow)};

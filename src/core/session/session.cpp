@@ -16,7 +16,9 @@ constexpr int64_t kSeekDistanceMs = 2000;
 
 Session::Session(AudioPlayer& player, FileAccess& files, NoticeBoard& notices,
                  TextConverter& converter)
-    : player_(player), files_(files), notices_(notices), converter_(converter) {}
+    : player_(player), files_(files), notices_(notices), converter_(converter) {
+    history_.reset(document_);
+}
 
 void Session::setSliderValue(int32_t value) {
     value = std::clamp(value, 0, state_.slider.maxValue);

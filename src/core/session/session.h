@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lyrics/document_history.h"
 #include "core/lyrics/lyrics_document.h"
 #include "core/lyrics/lyrics_format.h"
 #include "core/session/song_list.h"
@@ -95,6 +96,30 @@ public:
     void loadPreview();
     void previewTick();
 
+    // Timing from the keyboard and corrections by ear. The tag column is the current cell's,
+    // or the first when the text column is current.
+    // While a song plays: stamps the current row and tells the cell one row down.
+    std::optional<GridCell> stampAndAdvance(GridCell current);
+    void nudge(GridCell current, int32_t deltaMs);
+    // Plays from a lead before the row's first tag (or the nearest tagged row's above it),
+    // starting the current song when none plays.
+    void playFromRow(GridCell current);
+    // Every time tag of the document; a tag that would go below zero becomes zero.
+    void shiftAllTags(int32_t deltaMs);
+
+    // Edits the user makes in the window, each recorded for undo.
+    void cellEditEnded();
+    void setSongField(SongField field, std::string bytes);
+    void setEncoding(TextEncoding encoding);
+
+    // Undo and redo of the document's changes; the cell tells where the change was.
+    std::optional<GridCell> undo(GridCell current);
+    std::optional<GridCell> redo(GridCell current);
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    // Changed since it was opened or saved.
+    bool isModified() const { return !history_.isClean(); }
+
 private:
     // The slider's value set by a command; a real change acts as the user's would.
     void setSliderValue(int32_t value);
@@ -108,6 +133,7 @@ private:
     TextConverter& converter_;
     SongList songs_;
     LyricsDocument document_;
+    DocumentHistory history_;
     PlaybackState state_;
 };
 

@@ -19,6 +19,7 @@ void Session::stamp(GridCell chosen) {
     const std::string time =
         state_.clockShowsThisPlay ? state_.clockText : currentTimeText(player_.position());
     document_.setCell(chosen.column, chosen.row, stampText(time));
+    history_.record(document_);
 }
 
 void Session::distributeEvenly() {
@@ -37,6 +38,7 @@ void Session::distributeEvenly() {
     for (int row = 1; row <= lyricRows; ++row) {
         document_.setCell(0, row, tags[static_cast<std::size_t>(row - 1)]);
     }
+    history_.record(document_);
 }
 
 void Session::loadPreview() {

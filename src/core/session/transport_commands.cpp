@@ -8,12 +8,15 @@
 #include "core/session/session.h"
 #include "core/songs/audio_player.h"
 #include "core/songs/song_folder.h"
+#include "core/timing/tag_shift.h"
 
 namespace core {
 
 namespace {
 
 constexpr int32_t kJumpMs = 5000;
+// Play from a row starts this long before its tag, so the line is heard coming.
+constexpr int32_t kReplayLeadMs = 2000;
 
 int32_t jumpTarget(int32_t position, int32_t delta) {
     // Saturate instead of wrapping around for a player that reports a huge position.
@@ -98,6 +101,22 @@ void Session::jumpForward() {
     const int32_t position = player_.position();
     // Same test as back: the jump is allowed once 5 s have played, whatever is left.
     if (position > kJumpMs) player_.seek(jumpTarget(position, kJumpMs));
+}
+
+void Session::playFromRow(GridCell current) {
+    int32_t tagMs = 0;
+    for (int row = std::min(current.row, document_.rowCount() - 1); row >= 1; --row) {
+        if (const std::optional<int32_t> time = firstTagMs(document_.row(row))) {
+            tagMs = *time;
+            break;
+        }
+    }
+    if (!state_.isPlaying) {
+        play();
+        if (!state_.isPlaying) return;
+    }
+    if (player_.playState() == PlayState::Paused) player_.pauseToggle();
+    player_.seek(std::max(tagMs - kReplayLeadMs, 0));
 }
 
 }  // namespace core

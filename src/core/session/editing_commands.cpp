@@ -1,0 +1,97 @@
+// Keyboard timing, corrections of tags by ear, the user's own edits, and undo.
+#include <algorithm>
+#include <string>
+
+#include "core/session/session.h"
+#include "core/timing/tag_shift.h"
+
+namespace core {
+
+namespace {
+
+std::string_view songFieldKey(SongField field) {
+    switch (field) {
+        case SongField::Title:
+            return "title";
+        case SongField::Artist:
+            return "artist";
+        case SongField::Album:
+            return "album";
+        case SongField::Offset:
+            break;
+    }
+    return "offset";
+}
+
+int tagColumnOf(GridCell cell) {
+    return cell.column < kTextColumn ? cell.column : 0;
+}
+
+// Where the current cell goes after an undo or redo: to the first changed row, if a line changed.
+std::optional<GridCell> cellAt(std::optional<int> changedRow, GridCell current,
+                               const LyricsDocument& document) {
+    const int lastRow = document.rowCount() - 1;
+    if (lastRow < 1) return std::nullopt;
+    const int row = changedRow.value_or(current.row);
+    return GridCell{current.column, std::clamp(row, 1, lastRow)};
+}
+
+}  // namespace
+
+std::optional<GridCell> Session::stampAndAdvance(GridCell current) {
+    if (!state_.isPlaying || current.row < 1 || current.row >= document_.rowCount()) {
+        return std::nullopt;
+    }
+    stamp({tagColumnOf(current), current.row});
+    const int lastRow = document_.rowCount() - 1;
+    return GridCell{current.column, std::min(current.row + 1, lastRow)};
+}
+
+void Session::nudge(GridCell current, int32_t deltaMs) {
+    if (current.row < 1 || current.row >= document_.rowCount()) return;
+    const int column = tagColumnOf(current);
+    std::optional<std::string> moved = shiftedTimeTag(document_.cell(column, current.row), deltaMs);
+    if (!moved) return;
+    document_.setCell(column, current.row, std::move(*moved));
+    history_.record(document_);
+}
+
+void Session::shiftAllTags(int32_t deltaMs) {
+    if (deltaMs == 0) return;
+    for (int row = 1; row < document_.rowCount(); ++row) {
+        for (int column = 0; column < kTextColumn; ++column) {
+            std::optional<std::string> moved = shiftedTimeTag(document_.cell(column, row), deltaMs);
+            if (moved && *moved != document_.cell(column, row)) {
+                document_.setCell(column, row, std::move(*moved));
+            }
+        }
+    }
+    history_.record(document_);
+}
+
+void Session::cellEditEnded() {
+    history_.record(document_);
+}
+
+void Session::setSongField(SongField field, std::string bytes) {
+    if (document_.songField(field) == bytes) return;
+    document_.setSongField(field, std::move(bytes));
+    history_.record(document_, songFieldKey(field));
+}
+
+void Session::setEncoding(TextEncoding encoding) {
+    document_.setEncoding(encoding);
+    history_.record(document_);
+}
+
+std::optional<GridCell> Session::undo(GridCell current) {
+    if (!history_.canUndo()) return std::nullopt;
+    return cellAt(history_.undo(document_), current, document_);
+}
+
+std::optional<GridCell> Session::redo(GridCell current) {
+    if (!history_.canRedo()) return std::nullopt;
+    return cellAt(history_.redo(document_), current, document_);
+}
+
+}  // namespace core
