@@ -27,4 +27,6 @@ public:
     virtual void showErrorDialog(const QString& text) = 0;
     // The application's standard error box; `text` is already in its final form.
     virtual void showErrorBox(const QString& text) = 0;
+    // Asks by how many milliseconds (signed) to move every time tag; nothing when cancelled.
+    virtual std::optional<int> askTagShift() = 0;
 };

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -211,4 +212,16 @@ void QtDialogs::showErrorBox(const QString& text) {
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok,
                     over != nullptr ? over : window_.data());
     box.exec();
+}
+
+std::optional<int> QtDialogs::askTagShift() {
+    // An hour either way is more than any song needs.
+    constexpr int kLimitMs = 3600000;
+    bool accepted = false;
+    const int shift = QInputDialog::getInt(
+        window_, QApplication::translate("QtDialogs", "全部平移"),
+        QApplication::translate("QtDialogs", "所有时间标签平移（毫秒，负数提前）："), 0, -kLimitMs,
+        kLimitMs, 10, &accepted);
+    if (!accepted) return std::nullopt;
+    return shift;
 }

@@ -64,7 +64,9 @@ void MainWindowTest::cleanup() {
 
 void MainWindowTest::windowAndBars() {
     TForm1& form = *fixture_->form;
-    QCOMPARE(form.windowTitle(), QStringLiteral("Tunemark V" TUNEMARK_VERSION));
+    // "[*]" is where the title marks unsaved changes; a new window has none.
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tunemark V" TUNEMARK_VERSION "[*]"));
+    QVERIFY(!form.isWindowModified());
     QCOMPARE(form.size(), QSize(787, 450));
     QCOMPARE(form.StatusBar1->height(), 19);
     QCOMPARE(

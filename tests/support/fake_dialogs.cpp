@@ -16,3 +16,10 @@ std::optional<QString> FakeDialogs::saveFile(const QString& folder, const QStrin
     saveAnswers.pop_front();
     return answer;
 }
+
+std::optional<int> FakeDialogs::askTagShift() {
+    if (tagShiftAnswers.empty()) return std::nullopt;
+    std::optional<int> answer = tagShiftAnswers.front();
+    tagShiftAnswers.pop_front();
+    return answer;
+}

@@ -21,6 +21,7 @@ public:
 
     std::deque<std::optional<OpenChoice>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<int>> tagShiftAnswers;
     std::vector<OpenCall> openCalls;
     std::vector<SaveCall> saveCalls;
     QStringList messages;      // plain message boxes
@@ -32,6 +33,7 @@ public:
     void showMessage(const QString& text) override { messages << text; }
     void showErrorDialog(const QString& text) override { errorDialogs << text; }
     void showErrorBox(const QString& text) override { errorBoxes << text; }
+    std::optional<int> askTagShift() override;
 
 private:
     int lastFilterIndex_ = 1;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <limits>
 
 #include "app/grid/lyrics_grid_model.h"
@@ -203,7 +204,32 @@ void LyricsGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
 }
 
+void LyricsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    emit editEnded();
+}
+
+bool LyricsGrid::isTypingKey(const QKeyEvent* event) const {
+    constexpr Qt::KeyboardModifiers kCommandModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event->text().isEmpty() && event->text().at(0).isPrint() &&
+           (event->modifiers() & kCommandModifiers) == Qt::NoModifier;
+}
+
+void LyricsGrid::scrollToRowWithRowsBelow(int row, int rowsBelow) {
+    const int lastRow = model_->rowCount();
+    const QModelIndex below = model_->index(std::min(row + rowsBelow, lastRow) - 1, 0);
+    if (below.isValid()) scrollTo(below, QAbstractItemView::EnsureVisible);
+    const QModelIndex target = model_->index(row - 1, currentColumn());
+    if (target.isValid()) scrollTo(target, QAbstractItemView::EnsureVisible);
+}
+
 void LyricsGrid::keyPressEvent(QKeyEvent* event) {
+    if (timingKeys_ && !isEditorOpen() && isTypingKey(event)) {
+        event->accept();
+        if (event->key() == Qt::Key_Space && currentIndex().isValid()) emit stampKeyPressed();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isEditorOpen()) {
         // Opened without the key: handed on, Enter would close the new editor at once.
         if (currentIndex().isValid()) edit(currentIndex());
@@ -214,6 +240,10 @@ void LyricsGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void LyricsGrid::inputMethodEvent(QInputMethodEvent* event) {
+    if (timingKeys_ && !isEditorOpen()) {
+        event->accept();
+        return;
+    }
     if (isEditorOpen() || !currentIndex().isValid()) {
         QTableView::inputMethodEvent(event);
         return;

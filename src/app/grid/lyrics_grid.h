@@ -28,8 +28,18 @@ public:
     void navigateByKey(QKeyEvent* event);
     bool isEditorOpen() const { return state() == QAbstractItemView::EditingState; }
 
+    // While a song plays Space stamps (stampKeyPressed) and no key opens the editor, so a stray
+    // key cannot overwrite a tag; F2, Enter and a double-click still open it.
+    void setTimingKeys(bool on) { timingKeys_ = on; }
+    bool timingKeys() const { return timingKeys_; }
+    // Keeps `row` in view with `rowsBelow` rows below it, as far as the grid has them.
+    void scrollToRowWithRowsBelow(int row, int rowsBelow);
+
 signals:
     void cellChosen();
+    void stampKeyPressed();
+    // A cell editor closed: what was typed in it is one change of the lyrics.
+    void editEnded();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -39,9 +49,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // A key that would type into a cell; while timing it does nothing.
+    bool isTypingKey(const QKeyEvent* event) const;
+
     LyricsGridModel* model_;
+    bool timingKeys_ = false;
 };
 
 // Keys that move the current cell; the editor hands these on to the grid.

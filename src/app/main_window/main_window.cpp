@@ -121,7 +121,8 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
       player_(player),
       dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tunemark V" TUNEMARK_VERSION));
+    // The mark shows while the lyrics have changes not saved.
+    setWindowTitle(QStringLiteral("Tunemark V" TUNEMARK_VERSION "[*]"));
     setFont(layoutFont(kMsSansSerif, 11));
     setAcceptDrops(true);
 
@@ -158,6 +159,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     createTimers();
     connectInputs();
     connectEvents();
+    createGridCommands();
     showSession();
 
     // The grid comes first in the tab order, so typing goes into the lyrics at once.
@@ -286,7 +288,11 @@ void TForm1::createTimers() {
 }
 
 std::function<void()> TForm1::guarded(void (TForm1::*handler)()) {
-    return [this, handler] { runGuarded(dialogs_, [this, handler] { (this->*handler)(); }); };
+    return guarded([this, handler] { (this->*handler)(); });
+}
+
+std::function<void()> TForm1::guarded(std::function<void()> command) {
+    return [this, command = std::move(command)] { runGuarded(dialogs_, command); };
 }
 
 void TForm1::connectEvents() {
@@ -307,6 +313,8 @@ void TForm1::connectEvents() {
     connect(epBMPSlider1, &PositionSlider::changed, this, guarded(&TForm1::epBMPSlider1Change));
     connect(epBMPSlider1, &PositionSlider::clicked, this, guarded(&TForm1::epBMPSlider1Click));
     connect(StringGrid1, &LyricsGrid::cellChosen, this, guarded(&TForm1::StringGrid1Click));
+    connect(StringGrid1, &LyricsGrid::stampKeyPressed, this, guarded(&TForm1::stampKeyPressed));
+    connect(StringGrid1, &LyricsGrid::editEnded, this, guarded(&TForm1::cellEditEnded));
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, guarded(&TForm1::Timer2Timer));
     connect(Timer4, &QTimer::timeout, this, guarded(&TForm1::Timer4Timer));

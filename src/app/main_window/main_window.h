@@ -22,6 +22,8 @@ class LyricsGrid;
 class PositionSlider;
 class SongListBox;
 class QLabel;
+class QAction;
+class QMenu;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -134,6 +136,16 @@ public:
     void Timer4Timer();
     void LoadPreview();
 
+    // The grid's keys and context menu: timing, corrections by ear and undo.
+    void stampKeyPressed();
+    void cellEditEnded();
+    void nudgeCurrentTag(int32_t deltaMs);
+    void playFromCurrentRow();
+    void shiftAllTags();
+    void undoChange();
+    void redoChange();
+    QMenu* gridMenu() const { return gridMenu_; }
+
     // Files from the command line or dropped on the window: the songs fill the song list, the
     // lyrics file is opened, and each other file is reported.
     void openGivenFiles(const QStringList& paths);
@@ -166,6 +178,9 @@ private:
     core::GridCell currentCell() const;
     void moveCurrentCell(std::optional<core::GridCell> cell);
     void connectInputs();
+    void createGridCommands();
+    // Undo and redo offered as they can be, and the title marking unsaved changes.
+    void showUndoState();
     void showSongList();
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
@@ -175,10 +190,14 @@ private:
     };
     // Runs an event handler under the application's error box.
     std::function<void()> guarded(void (TForm1::*handler)());
+    std::function<void()> guarded(std::function<void()> command);
 
     core::AudioPlayer& player_;
     AppDialogs& dialogs_;
     TForm2* Form2 = nullptr;
+    QMenu* gridMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     // The starts of each timer that the running QTimer stands for.
     uint32_t clockStarts_ = 0;
     uint32_t previewStarts_ = 0;

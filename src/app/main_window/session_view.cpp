@@ -51,6 +51,8 @@ void TForm1::showSession() {
     runTimer(Timer4, state.startWatch, startWatchStarts_);
     showSongList();
     showSongInfo();
+    StringGrid1->setTimingKeys(state.isPlaying);
+    showUndoState();
 }
 
 void TForm1::showSongList() {
@@ -104,13 +106,14 @@ void TForm1::connectInputs() {
     };
     for (const auto& [box, field] : boxes) {
         connect(box, &ByteLineEdit::bytesChanged, this, [this, box = box, field = field] {
-            session_.document().setSongField(field, box->bytes());
+            session_.setSongField(field, box->bytes());
+            showUndoState();
         });
     }
 }
 
 void TForm1::setDocumentEncoding(core::TextEncoding encoding) {
-    session_.document().setEncoding(encoding);
+    session_.setEncoding(encoding);
     showSongInfo();
 }
 
