@@ -55,8 +55,29 @@ void DocumentHistory::record(const LyricsDocument& document, std::string_view me
     } else {
         undo_.push_back(std::move(step));
     }
-    baseline_ = contentOf(document);
+    const Step& recorded = undo_.back();
+    spliceBaseline(first, was.size() - first - tail,
+                   {now.begin() + static_cast<std::ptrdiff_t>(first),
+                    now.end() - static_cast<std::ptrdiff_t>(tail)});
+    baseline_.songInfo = recorded.after.songInfo;
+    baseline_.encoding = recorded.after.encoding;
     mergeable_ = true;
+}
+
+void DocumentHistory::spliceBaseline(std::size_t first, std::size_t removed,
+                                     std::span<const LyricRow> inserted) {
+    std::vector<LyricRow>& lines = baseline_.lines;
+    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(first);
+    const std::size_t kept = std::min(removed, inserted.size());
+    // Overwrite in place what can be, then remove or insert the rest.
+    std::copy_n(inserted.begin(), kept, at);
+    if (removed > kept) {
+        lines.erase(at + static_cast<std::ptrdiff_t>(kept),
+                    at + static_cast<std::ptrdiff_t>(removed));
+    } else {
+        lines.insert(at + static_cast<std::ptrdiff_t>(kept),
+                     inserted.begin() + static_cast<std::ptrdiff_t>(kept), inserted.end());
+    }
 }
 
 std::optional<int> DocumentHistory::apply(LyricsDocument& document, const Step& step,
@@ -84,7 +105,9 @@ std::optional<int> DocumentHistory::apply(LyricsDocument& document, const Step& 
     }
     document.setEncoding(to.encoding);
     document.setSongInfo(to.songInfo);
-    baseline_ = contentOf(document);
+    spliceBaseline(step.firstLine, from.lines.size(), to.lines);
+    baseline_.songInfo = to.songInfo;
+    baseline_.encoding = to.encoding;
     mergeable_ = false;
     return firstRow;
 }

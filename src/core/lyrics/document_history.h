@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ private:
     // Turns the lines of `from` at the step's place into those of `to` in the document.
     std::optional<int> apply(LyricsDocument& document, const Step& step, const Side& from,
                              const Side& to);
+    // Keeps the baseline equal to the document: its lines from `first` on, `removed` of them,
+    // become `inserted`.
+    void spliceBaseline(std::size_t first, std::size_t removed, std::span<const LyricRow> inserted);
     bool mergesInto(const Step& step, std::string_view mergeKey) const;
     uint64_t currentState() const { return undo_.empty() ? 0 : undo_.back().state; }
 
