@@ -111,7 +111,7 @@ LyricsGrid::LyricsGrid(core::LyricsDocument& document, QWidget* parent)
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(new LiveEditDelegate(this));
-    setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setTabKeyNavigation(true);
@@ -228,6 +228,12 @@ void LyricsGrid::keyPressEvent(QKeyEvent* event) {
     if (timingKeys_ && !isEditorOpen() && isTypingKey(event)) {
         event->accept();
         if (event->key() == Qt::Key_Space && currentIndex().isValid()) emit stampKeyPressed();
+        return;
+    }
+    // Alt chords are commands, never moves of the current cell (also when an open editor hands
+    // one on).
+    if (event->modifiers() & Qt::AltModifier) {
+        event->ignore();
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isEditorOpen()) {
