@@ -58,6 +58,7 @@ class EndToEndTest : public QObject {
 private slots:
     void playStampEndSaveAndPreview();
     void stampRightAfterPlayIsTheHeardTime();
+    void spaceStampsAsCloseToTheHeardTimeAsClicks();
 };
 
 void EndToEndTest::playStampEndSaveAndPreview() {
@@ -163,6 +164,40 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
                 QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
         form.epEfTrBtn3->click();
     }
+}
+
+void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
+    SongFolder folder;
+    QVERIFY2(folder.ok, "the audio fixtures are missing");
+    RealAudioPlayer player;
+    FakeDialogs dialogs;
+    TForm1 form(player, dialogs);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.StringGrid1->gridModel()->setGridRowCount(4);
+    form.StringGrid1->setFocus();
+    form.StringGrid1->setCurrentCell(kTextColumn, 1);
+
+    form.ComboBox1->setEditText(folder.song);
+    form.epEfTrBtn2->click();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->isActive(), 2000);
+    // Each Space stamps the current line and moves down; the stamp is the clock's last tick,
+    // within one tick of what plays, as a click's is.
+    for (int row = 1; row <= 3; ++row) {
+        QTest::qWait(300);
+        QTest::keyClick(form.StringGrid1, Qt::Key_Space);
+        const int heard = player.position();
+        const std::string stamp = form.StringGrid1->gridModel()->cell(0, row);
+        QVERIFY2(stamp.size() == 10, stamp.c_str());
+        QVERIFY2(
+            heard - tagMs(stamp) >= 0 && heard - tagMs(stamp) <= 2 * kClockTickMs + 10,
+            qPrintable(
+                QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
+        QCOMPARE(form.StringGrid1->currentRow(), std::min(row + 1, 3));
+    }
+    QCOMPARE(form.StringGrid1->gridModel()->cell(kTextColumn, 1), std::string());
+    form.epEfTrBtn3->click();
 }
 
 QTEST_MAIN(EndToEndTest)
