@@ -30,7 +30,7 @@ struct PreviewState {
     std::size_t shownCount = 0;
     bool dueOrderReady = false;
     // The position of the last tick since the due order was made: a position below it is a
-    // seek back, after which the tags not yet due there fall due again.
+    // seek back, after which the tags after the new position fall due again.
     std::optional<int32_t> lastTickMs = std::nullopt;
 };
 
