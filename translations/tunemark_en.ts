@@ -242,5 +242,62 @@ LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
 5. Use the LRC lyrics: click "Play" again and the banner shows each line at its time, so you can hear whether the timing is right. If all lines come too early or too late, enter an offset in milliseconds in the "Offset" box: a positive value moves the lines later, a negative one earlier.
 6. Encodings: Tunemark opens lyrics files in UTF-8, in GB18030 (GBK) and in UTF-16 with a byte-order mark. A UTF-16 file is shown as UTF-8 once opened, and saved as UTF-8.</translation>
     </message>
+    <message>
+        <source>二、键盘操作
+
+以下按键在表格获得焦点、没有单元格正在编辑时有效。播放
+歌曲时，时间已到的最后一行以浅色背景显示。
+1. 空格键：播放歌曲时，将当前时间添加至当前行、当前列
+的时间标签（当前列为歌词列时添加至“时间标签1”），然后
+当前单元格下移一行，不再添加时间。未播放时，空格键与以
+前一样开始编辑单元格。
+2. 字符键：播放歌曲时不起作用，不会开始编辑单元格，以
+免误改时间标签（F2、回车键和双击仍可编辑）。未播放时，
+按字符键即开始编辑单元格。
+3. Ctrl+空格键、多媒体键“播放/暂停”：暂停或继续播放。
+4. Ctrl+←、Ctrl+→：后退、前进5秒。后退后，歌词横幅重新
+显示重放部分的歌词。
+5. Alt+←、Alt+→：将当前行、当前列的时间标签提前、推后
+10毫秒；同时按住Shift键为100毫秒。时间标签保持原来的格
+式，时间不会小于0。
+6. Ctrl+回车键：从当前行播放，即从该行第一个时间标签之
+前2秒开始（最早从0开始）；该行没有时间标签时，以上方最
+近的有时间标签的行为准；没有歌曲在播放时，先播放当前歌
+曲。
+7. Ctrl+Z：撤销；Ctrl+Shift+Z、Ctrl+Y：重做。
+
+三、右键菜单
+
+在表格上单击右键，菜单中有上述各命令，并标有快捷键：
+添加时间标签（空格键）、暂停/继续（Ctrl+空格键）、
+后退5秒（Ctrl+←）、前进5秒（Ctrl+→）、
+时间标签提前10毫秒（Alt+←）、推后10毫秒（Alt+→）、
+提前100毫秒（Shift+Alt+←）、推后100毫秒（Shift+Alt+→）、
+从当前行播放（Ctrl+回车键）、撤销（Ctrl+Z）、
+重做（Ctrl+Shift+Z、Ctrl+Y）。另有：
+全部平移…：在弹出的对话框中输入毫秒数（可为负数），所
+有时间标签一起平移该值；小于0的时间记为0。
+0.5×、0.6×、0.75×、0.9×、1×：播放速度，放慢时音调不
+变（Ctrl+↑加快，Ctrl+↓减慢）。
+校准反应时间…：播放一段节拍声，每听到一声按一次空格键，
+测出的反应时间会从此后添加的每个时间标签中减去。</source>
+        <translation>Keys and the context menu
+
+These keys work while the lyrics grid has the focus and no cell is being edited. While a song plays, the row whose time has come last has a light background.
+1. Space: while a song plays, stamps the current time into the current row's time tag in the current column ("Time tag 1" when the lyrics column is current), then moves the current cell one row down without stamping again. While no song plays, Space starts editing the cell, as before.
+2. Letters and other printable keys: while a song plays they do nothing and start no editing, so a stray key cannot overwrite a time tag (F2, Enter and a double-click still open the editor). While no song plays, they start editing the cell.
+3. Ctrl+Space, the media Play/Pause key: pause and resume.
+4. Ctrl+Left, Ctrl+Right: jump 5 seconds back or forward. After a jump back, the banner shows the replayed lines again.
+5. Alt+Left, Alt+Right: move the time tag of the current row in the current column 10 ms earlier or later; with Shift held too, 100 ms. The tag keeps its form, and a time never goes below 0.
+6. Ctrl+Enter: play from the current row, from 2 seconds before its first time tag (at the earliest from 0); a row without a time tag uses the nearest row above it that has one; when no song is playing, the current song is started first.
+7. Ctrl+Z: undo; Ctrl+Shift+Z, Ctrl+Y: redo.
+
+The context menu
+
+Right-click the grid: the menu offers the same commands, each with its keys: stamp the time tag (Space), pause/resume (Ctrl+Space), 5 seconds back (Ctrl+Left), 5 seconds forward (Ctrl+Right), time tag 10 ms earlier (Alt+Left) or later (Alt+Right), 100 ms earlier (Shift+Alt+Left) or later (Shift+Alt+Right), play from the current row (Ctrl+Enter), undo (Ctrl+Z), redo (Ctrl+Shift+Z, Ctrl+Y). Besides:
+Shift all...: shifts every time tag by the number of milliseconds typed into a small dialog (negative for earlier); a time that would go below 0 becomes 0.
+0.5×, 0.6×, 0.75×, 0.9×, 1×: the playing speed; slower playback keeps the pitch (Ctrl+Up faster, Ctrl+Down slower).
+Calibrate reaction time...: plays a click track; press Space on each click. The reaction time measured is taken off every time tag stamped from then on.</translation>
+    </message>
 </context>
 </TS>

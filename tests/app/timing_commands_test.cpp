@@ -236,13 +236,15 @@ void TimingCommandsTest::previewShowsLinesAtTheirTime() {
         w.form->Timer2Timer();
         QCOMPARE(w.form->Label1->text(), QString::fromUtf8(step.caption));
     }
-    // The second tag of World emptied its slot: a seek back shows nothing again.
+    // A seek back replays the passage: its lines fall due again, and the seek forward after it
+    // passes them all, World last.
     w.form->session().state().bannerText.clear();
     w.player.setPosition(0);
     w.form->Timer2Timer();
+    QCOMPARE(w.form->Label1->text(), QString());
     w.player.setPosition(30000);
     w.form->Timer2Timer();
-    QCOMPARE(w.form->Label1->text(), QString());
+    QCOMPARE(w.form->Label1->text(), QStringLiteral("World"));
 
     // Stop halts the preview and keeps the banner with its text.
     w.form->session().state().bannerText = "kept";

@@ -1,12 +1,14 @@
 // The interface's language: English for an English locale, the layout's Chinese for every
 // other one (C and POSIX included), with the Chinese texts exactly as they have always been.
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTranslator>
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/help/help_window.h"
 #include "app/translations.h"
 #include "app/widgets/glyph_button.h"
 #include "support/window_fixture.h"
@@ -20,15 +22,18 @@ struct Texts {
     QString hint;     // a button's hint
     QString message;  // a message box's text
     QString header;   // a grid header cell
+    QString help;     // the help window's help page
 };
 
 Texts textsOfAWindow() {
     WindowFixture window;
     window.form->FormShow();
     window.form->epEfTrBtn15->click();  // no song: a message box
+    const TForm2 help(window.dialogs, window.form.get());
     return {window.form->epShadowLabel2->text(), window.form->epEfTrBtn2->toolTip(),
             window.dialogs.messages.value(0),
-            QString::fromStdString(window.form->StringGrid1->gridModel()->cell(0, 0))};
+            QString::fromStdString(window.form->StringGrid1->gridModel()->cell(0, 0)),
+            help.Memo1->toPlainText()};
 }
 
 }  // namespace
@@ -69,6 +74,11 @@ void TranslationTest::englishInterface() {
     QCOMPARE(texts.hint, QStringLiteral("Play"));
     QCOMPARE(texts.message, QStringLiteral("Please open a song first!"));
     QCOMPARE(texts.header, QStringLiteral("Time tag 1"));
+    // Both parts of the help page, the instructions and the keys with the context menu.
+    QVERIFY(texts.help.startsWith(QStringLiteral("How to use Tunemark\n")));
+    QVERIFY(texts.help.contains(QStringLiteral("\n\nKeys and the context menu\n")));
+    QVERIFY(texts.help.contains(QStringLiteral("3. Ctrl+Space, the media Play/Pause key")));
+    QVERIFY(texts.help.endsWith(QStringLiteral("from then on.")));
 }
 
 void TranslationTest::chineseInterface() {
@@ -79,6 +89,8 @@ void TranslationTest::chineseInterface() {
     QCOMPARE(texts.hint.toUtf8(), QByteArray("播放"));
     QCOMPARE(texts.message.toUtf8(), QByteArray("请先打开一首歌曲!"));
     QCOMPARE(texts.header.toUtf8(), QByteArray("时间标签1"));
+    QVERIFY(texts.help.startsWith(QStringLiteral("一、使用说明\n")));
+    QVERIFY(texts.help.contains(QStringLiteral("\n\n二、键盘操作\n")));
 }
 
 QTEST_MAIN(TranslationTest)

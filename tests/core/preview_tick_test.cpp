@@ -58,9 +58,26 @@ const TickCase kTickCases[] = {
     {"SeekForwardShowsTheLastPassedInFileOrder",
      crlfFile({"[00:01.00]A", "[00:05.00]B", "[00:03.00]C", "[00:20.00]D"}),
      {{0, kKeeps}, {10000, "C"}, {10100, kKeeps}, {19701, "D"}}},
-    {"SeekBackRepeatsNothing",
+    // A seek back replays a passage: its lines show again at their times.
+    {"SeekBackShowsThePassageAgain",
+     crlfFile({"[00:01.00]A", "[00:02.00]B", "[00:03.00]C"}),
+     {{2500, "B"}, {500, kKeeps}, {700, kKeeps}, {701, "A"}, {1701, "B"}, {2701, "C"}}},
+    // A tag at the new position itself is not after it: its line is not shown again.
+    {"SeekBackRearmsOnlyTagsAfterTheNewPosition",
+     crlfFile({"[00:01.00]A", "[00:02.00]B", "[00:03.00]C"}),
+     {{2500, "B"}, {1000, kKeeps}, {1700, kKeeps}, {1701, "B"}, {2701, "C"}}},
+    {"SeekBackJustBeforeATagShowsItAtOnce",
      crlfFile({"[00:01.00]A", "[00:02.00]B"}),
-     {{2500, "B"}, {500, kKeeps}, {1500, kKeeps}, {2500, kKeeps}}},
+     {{2500, "B"}, {1900, "B"}, {2000, kKeeps}}},
+    {"SeekBackCountsTheOffset",
+     crlfFile({"[offset:500]", "[00:01.00]A", "[00:02.00]B"}),
+     {{2000, "B"}, {1000, kKeeps}, {1200, kKeeps}, {1201, "B"}}},
+    {"SeekBackShowsALineOfTwoTagsAgain",
+     crlfFile({"[00:01.00][00:03.00]Twice", "[00:02.00]Once"}),
+     {{5000, "Once"}, {0, kKeeps}, {701, "Twice"}, {1701, "Once"}, {2701, "Twice"}}},
+    {"SeekBackToTheStartShowsTheFirstLineAgain",
+     crlfFile({"[00:00.20]Intro", "[00:05.00]Verse"}),
+     {{0, "Intro"}, {6000, "Verse"}, {0, "Intro"}, {100, kKeeps}}},
     {"PausedPositionShowsOnce", kHelloWorld, {{12041, "Hello"}, {12041, kKeeps}, {12041, kKeeps}}},
     {"LineWithTwoTagsShowsTwice",
      crlfFile({"[00:01.00][00:03.00]Twice"}),
@@ -109,13 +126,34 @@ TEST_P(PreviewTick, ShowsDueLinesInTheBanner) {
 INSTANTIATE_TEST_SUITE_P(Files, PreviewTick, testing::ValuesIn(kTickCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// The tick as a plain scan of every slot of every line, as the banner has always behaved.
-std::optional<std::string> scanningTick(PreviewState& state, int32_t positionMs) {
+// The tick as a plain scan of every slot of every line. After a seek back (a position below
+// the previous tick's) every slot of the load whose time, less the offset, is after the new
+// position is filled again from the loaded table.
+struct ScanningPreview {
+    PreviewState state;
+    PreviewState loaded;
+    std::optional<int32_t> lastPositionMs;
+};
+
+std::optional<std::string> scanningTick(ScanningPreview& preview, int32_t positionMs) {
+    PreviewState& state = preview.state;
+    const auto sinceTag = [&](int32_t timeMs) {
+        return int64_t{timeMs} - positionMs - state.offset;
+    };
+    if (preview.lastPositionMs && positionMs < *preview.lastPositionMs) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(state.count); ++i) {
+            for (std::size_t j = 0; j < 4; ++j) {
+                const std::optional<int32_t> loaded = preview.loaded.lines[i].tagSlots[j];
+                if (loaded && sinceTag(*loaded) > 0) state.lines[i].tagSlots[j] = loaded;
+            }
+        }
+    }
+    preview.lastPositionMs = positionMs;
     const std::string* caption = nullptr;
     for (std::size_t i = 0; i < static_cast<std::size_t>(state.count); ++i) {
         for (std::optional<int32_t>& slot : state.lines[i].tagSlots) {
             if (!slot) continue;
-            if (int64_t{*slot} - positionMs - state.offset < 300) {
+            if (sinceTag(*slot) < 300) {
                 caption = &state.lines[i].text;
                 slot.reset();
             }
@@ -141,9 +179,10 @@ TEST(PreviewTickInTimeOrder, ShowsWhatAScanOfEveryLineShows) {
             bytes += "line " + std::to_string(i) + "\r\n";
         }
         PreviewState ordered;
-        PreviewState scanned;
+        ScanningPreview scanned;
         loadPreview(bytes, ordered);
-        loadPreview(bytes, scanned);
+        loadPreview(bytes, scanned.state);
+        loadPreview(bytes, scanned.loaded);
         int32_t position = 0;
         for (int tick = 0; tick < 120; ++tick) {
             const int move = uniform(0, 9);
@@ -154,8 +193,8 @@ TEST(PreviewTickInTimeOrder, ShowsWhatAScanOfEveryLineShows) {
                 << "file " << file << " tick " << tick << " at " << position << "\n"
                 << bytes;
         }
-        for (std::size_t i = 0; i < scanned.lines.size(); ++i) {
-            ASSERT_EQ(ordered.lines[i].tagSlots, scanned.lines[i].tagSlots);
+        for (std::size_t i = 0; i < scanned.state.lines.size(); ++i) {
+            ASSERT_EQ(ordered.lines[i].tagSlots, scanned.state.lines[i].tagSlots);
         }
     }
 }

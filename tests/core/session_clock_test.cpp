@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/session/session.h"
@@ -131,6 +133,43 @@ TEST(SessionClock, seeks_once_after_a_jump_then_follows) {
     rig.session.clockTick();
     EXPECT_EQ(rig.player.commandLog(), (Log{"seek 66000", "seek 66000"}));
     EXPECT_EQ(rig.state().clockText, "01:06.050");
+}
+
+// The clock finds the row whose time has come, also one stamped a moment ago; playing that
+// stops, by Stop or at the song's end, or a new play forgets it.
+TEST(SessionClock, follows_the_row_whose_time_has_come) {
+    SessionRig rig;
+    rig.lyricLines({"one", "two", "three"});
+    rig.document().setCell(0, 1, "[00:01.00]");
+    rig.document().setCell(1, 2, "[00:02.00]");
+    rig.playingAt(0, 300000);
+    auto& s = rig.state();
+    const std::pair<int32_t, std::optional<int>> ticks[] = {
+        {500, std::nullopt}, {1000, 1}, {1999, 1}, {2000, 2}, {2050, 2}, {1500, 1}};
+    for (const auto& [position, row] : ticks) {
+        rig.player.setPosition(position);
+        rig.session.clockTick();
+        EXPECT_EQ(s.followRow, row) << "at " << position;
+    }
+    rig.session.stamp({0, 3});
+    rig.session.clockTick();
+    EXPECT_EQ(s.followRow, 3);
+
+    rig.session.stop();
+    EXPECT_EQ(s.followRow, std::nullopt);
+
+    rig.playingAt(2000, 3000);
+    rig.session.clockTick();
+    ASSERT_EQ(s.followRow, 2);     // row 3 was stamped at 1.5 s
+    rig.player.setPosition(2600);  // under 500 ms left: the end of the song
+    rig.session.clockTick();
+    EXPECT_EQ(s.followRow, std::nullopt);
+
+    s.followRow = 2;
+    rig.files.put("/m/a.mp3");
+    rig.session.songs().text = "/m/a.mp3";
+    rig.session.play();
+    EXPECT_EQ(s.followRow, std::nullopt);
 }
 
 struct SliderMoveCase {

@@ -195,6 +195,27 @@ TEST(SessionPreview, banner_shows_each_line_from_300_ms_before_its_time) {
     }
 }
 
+// The 5-second jump back replays a passage, and its lines come again.
+TEST(SessionPreview, a_jump_back_shows_the_replayed_lines_again) {
+    SessionRig rig;
+    rig.files.put("/m/a.mp3");
+    rig.files.put("/m/a.lrc", "[00:06.00]Hello\r\n[00:09.00]World\r\n");
+    rig.session.songs().text = "/m/a.mp3";
+    rig.session.play();
+    auto& s = rig.state();
+    const auto tickAt = [&](int32_t position) {
+        rig.player.setPosition(position);
+        rig.session.previewTick();
+        return s.bannerText;
+    };
+    ASSERT_EQ(tickAt(10000), "World");
+    rig.session.jumpBack();
+    ASSERT_EQ(rig.player.commandLog().back(), "seek 5000");
+    EXPECT_EQ(tickAt(5000), "World");
+    EXPECT_EQ(tickAt(5701), "Hello");
+    EXPECT_EQ(tickAt(8701), "World");
+}
+
 TEST(SessionPreview, a_song_without_lyrics_hides_the_banner_and_keeps_its_text) {
     SessionRig rig;
     rig.files.put("/m/a.mp3");

@@ -69,6 +69,19 @@ private:
     LyricsGrid* grid_;
 };
 
+// The follow-along row's background: the base colour with a little of the highlight colour,
+// light enough that the text keeps its contrast and the current cell's selection stands out.
+QBrush followRowBackground(const QPalette& palette) {
+    constexpr int kHighlightPercent = 30;
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const auto mix = [](int from, int to) {
+        return (from * (100 - kHighlightPercent) + to * kHighlightPercent) / 100;
+    };
+    return QColor(mix(base.red(), highlight.red()), mix(base.green(), highlight.green()),
+                  mix(base.blue(), highlight.blue()));
+}
+
 // The header row (and the hidden row header). The table view's own headers measure captions in
 // bold, for highlighted sections that this grid never shows; measuring them in the header's
 // font spares loading a bold CJK face at start-up.
@@ -134,7 +147,16 @@ LyricsGrid::LyricsGrid(core::LyricsDocument& document, QWidget* parent)
     for (int column = 0; column < kGridColumns; ++column)
         setColumnWidth(column, kColumnWidths[column]);
 
+    model_->setHighlightBackground(followRowBackground(palette()));
     setCurrentCell(0, 1);
+}
+
+std::optional<int> LyricsGrid::followRow() const {
+    return model_->highlightedRow();
+}
+
+void LyricsGrid::setFollowRow(std::optional<int> row) {
+    model_->setHighlightedRow(row);
 }
 
 int LyricsGrid::currentColumn() const {
@@ -202,6 +224,8 @@ void LyricsGrid::changeEvent(QEvent* event) {
     // The header row is drawn in the grid's font; once the view has a model it no longer
     // passes its font on to the header by itself.
     if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
+    if (event->type() == QEvent::PaletteChange)
+        model_->setHighlightBackground(followRowBackground(palette()));
 }
 
 void LyricsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <optional>
 
 class LyricsGridModel;
 namespace core {
@@ -23,6 +24,12 @@ public:
     int currentColumn() const;
     int currentRow() const;
     void setCurrentCell(int column, int row);
+
+    // The row that follows the song (grid numbering), drawn with a light tint of the palette's
+    // highlight colour under the text; none while no song plays. Repaints the old and the new
+    // row only.
+    std::optional<int> followRow() const;
+    void setFollowRow(std::optional<int> row);
 
     // Applies a navigation key as if pressed in the grid; raises cellChosen() if it moved.
     void navigateByKey(QKeyEvent* event);

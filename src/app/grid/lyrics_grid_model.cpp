@@ -85,7 +85,29 @@ QVariant LyricsGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::EditRole) return decodeText(bytes, document_.encoding());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return shownText(bytes, document_.encoding());
+    if (role == Qt::BackgroundRole && highlightedRow_ == index.row() + 1)
+        return highlightBackground_;
     return {};
+}
+
+void LyricsGridModel::setHighlightedRow(std::optional<int> row) {
+    if (row == highlightedRow_) return;
+    const std::optional<int> before = highlightedRow_;
+    highlightedRow_ = row;
+    rowChanged(before);
+    rowChanged(row);
+}
+
+void LyricsGridModel::setHighlightBackground(const QBrush& brush) {
+    if (brush == highlightBackground_) return;
+    highlightBackground_ = brush;
+    rowChanged(highlightedRow_);
+}
+
+void LyricsGridModel::rowChanged(std::optional<int> row) {
+    // A row may be gone since it was highlighted: lines are deleted while a song plays.
+    if (!row || *row < 1 || *row >= document_.rowCount()) return;
+    emit dataChanged(index(*row - 1, 0), index(*row - 1, kGridColumns - 1), {Qt::BackgroundRole});
 }
 
 bool LyricsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {

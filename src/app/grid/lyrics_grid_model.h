@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <optional>
 #include <string>
 
 #include "core/lyrics/lyrics_document.h"
@@ -24,6 +26,12 @@ public:
     const core::LyricsDocument& document() const { return document_; }
     core::TextEncoding encoding() const { return document_.encoding(); }
 
+    // The row (grid numbering) whose cells have `highlightBackground` as their background, or
+    // none. A change tells the view of the old and the new row only.
+    std::optional<int> highlightedRow() const { return highlightedRow_; }
+    void setHighlightedRow(std::optional<int> row);
+    void setHighlightBackground(const QBrush& brush);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -37,5 +45,9 @@ private:
     void cellChanged(int column, int row) override;
     void encodingChanged() override;
 
+    void rowChanged(std::optional<int> row);
+
     core::LyricsDocument& document_;
+    std::optional<int> highlightedRow_;
+    QBrush highlightBackground_;
 };

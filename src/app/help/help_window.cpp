@@ -44,6 +44,49 @@ const char* const kHelpText =
                       "和带字节顺序标记的UTF-16编码的歌词文件。UTF-16编码的\n"
                       "文件打开后按UTF-8编码显示，保存时也以UTF-8编码写入。");
 
+// The keys and the grid's context menu, after the instructions: a text of its own, so that
+// each translates on its own.
+const char* const kKeysText =
+    QT_TRANSLATE_NOOP("TForm2",
+                      "二、键盘操作\n"
+                      "\n"
+                      "以下按键在表格获得焦点、没有单元格正在编辑时有效。播放\n"
+                      "歌曲时，时间已到的最后一行以浅色背景显示。\n"
+                      "1. 空格键：播放歌曲时，将当前时间添加至当前行、当前列\n"
+                      "的时间标签（当前列为歌词列时添加至“时间标签1”），然后\n"
+                      "当前单元格下移一行，不再添加时间。未播放时，空格键与以\n"
+                      "前一样开始编辑单元格。\n"
+                      "2. 字符键：播放歌曲时不起作用，不会开始编辑单元格，以\n"
+                      "免误改时间标签（F2、回车键和双击仍可编辑）。未播放时，\n"
+                      "按字符键即开始编辑单元格。\n"
+                      "3. Ctrl+空格键、多媒体键“播放/暂停”：暂停或继续播放。\n"
+                      "4. Ctrl+←、Ctrl+→：后退、前进5秒。后退后，歌词横幅重新\n"
+                      "显示重放部分的歌词。\n"
+                      "5. Alt+←、Alt+→：将当前行、当前列的时间标签提前、推后\n"
+                      "10毫秒；同时按住Shift键为100毫秒。时间标签保持原来的格\n"
+                      "式，时间不会小于0。\n"
+                      "6. Ctrl+回车键：从当前行播放，即从该行第一个时间标签之\n"
+                      "前2秒开始（最早从0开始）；该行没有时间标签时，以上方最\n"
+                      "近的有时间标签的行为准；没有歌曲在播放时，先播放当前歌\n"
+                      "曲。\n"
+                      "7. Ctrl+Z：撤销；Ctrl+Shift+Z、Ctrl+Y：重做。\n"
+                      "\n"
+                      "三、右键菜单\n"
+                      "\n"
+                      "在表格上单击右键，菜单中有上述各命令，并标有快捷键：\n"
+                      "添加时间标签（空格键）、暂停/继续（Ctrl+空格键）、\n"
+                      "后退5秒（Ctrl+←）、前进5秒（Ctrl+→）、\n"
+                      "时间标签提前10毫秒（Alt+←）、推后10毫秒（Alt+→）、\n"
+                      "提前100毫秒（Shift+Alt+←）、推后100毫秒（Shift+Alt+→）、\n"
+                      "从当前行播放（Ctrl+回车键）、撤销（Ctrl+Z）、\n"
+                      "重做（Ctrl+Shift+Z、Ctrl+Y）。另有：\n"
+                      "全部平移…：在弹出的对话框中输入毫秒数（可为负数），所\n"
+                      "有时间标签一起平移该值；小于0的时间记为0。\n"
+                      "0.5×、0.6×、0.75×、0.9×、1×：播放速度，放慢时音调不\n"
+                      "变（Ctrl+↑加快，Ctrl+↓减慢）。\n"
+                      "校准反应时间…：播放一段节拍声，每听到一声按一次空格键，\n"
+                      "测出的反应时间会从此后添加的每个时间标签中减去。");
+
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {
     auto* label = new QLabel(text, parent);
@@ -166,7 +209,7 @@ void TForm2::createHelpPage() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setAccessibleName(tr("帮助"));
-    Memo1->setPlainText(tr(kHelpText));
+    Memo1->setPlainText(tr(kHelpText) + QStringLiteral("\n\n") + tr(kKeysText));
     PageControl1->addTab(TabSheet4, tr("帮 助"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/session/session.h"
 #include "core/songs/audio_player.h"
+#include "core/timing/follow_along.h"
 #include "core/timing/time_text.h"
 
 namespace core {
@@ -42,6 +43,7 @@ void Session::clockTick() {
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
     state_.clockShowsThisPlay = true;
+    state_.followRow = followAlongRow(document_.lines(), position);
 }
 
 }  // namespace core

@@ -50,6 +50,9 @@ struct PlaybackState {
     std::string bannerText;  // bytes in bannerEncoding
     TextEncoding bannerEncoding = TextEncoding::Utf8;
     PreviewState preview;
+    // The lyric row (grid numbering) whose time has come last while the song plays; the grid
+    // highlights it. Set by the clock, cleared when playing stops or another play begins.
+    std::optional<int> followRow;
 };
 
 // The application's state and the commands the window's controls run. Each keeps the order of

@@ -41,6 +41,7 @@ void Session::chooseSong() {
 
 void Session::play() {
     if (state_.slider.value != 0) stop();
+    state_.followRow.reset();  // the earlier play's row; the clock finds this play's
     if (!files_.exists(songs_.text)) {
         notices_.show(Notice::SongMissing);
     } else {
@@ -68,6 +69,7 @@ void Session::stop() {
     state_.slider.enabled = false;
     state_.isPlaying = false;
     state_.clockShowsThisPlay = false;
+    state_.followRow.reset();
 }
 
 void Session::pauseToggle() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/timing/preview_table.h"
@@ -28,6 +29,9 @@ struct PreviewState {
     std::vector<DueTag> dueOrder = {};
     std::size_t shownCount = 0;
     bool dueOrderReady = false;
+    // The position of the last tick since the due order was made: a position below it is a
+    // seek back, after which the tags after the new position fall due again.
+    std::optional<int32_t> lastTickMs = std::nullopt;
 };
 
 }  // namespace core

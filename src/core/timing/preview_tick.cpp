@@ -13,6 +13,16 @@ bool isLaterInTable(const DueTag& a, const DueTag& b) {
     return a.line != b.line ? a.line > b.line : a.slot > b.slot;
 }
 
+// After a seek back the passage after the new position plays again: its tags, shown before,
+// fall due again, those within the lead at once. The shown tags are the first in time order, so
+// those to re-arm are the last of them, back to the first at or before the new position.
+void rearmAfterSeekBack(PreviewState& state, int64_t rearmAfter) {
+    while (state.shownCount > 0 && state.dueOrder[state.shownCount - 1].timeMs > rearmAfter) {
+        const DueTag& tag = state.dueOrder[--state.shownCount];
+        state.lines[tag.line].tagSlots[tag.slot] = tag.timeMs;
+    }
+}
+
 }  // namespace
 
 void prepareDueOrder(PreviewState& state) {
@@ -34,6 +44,7 @@ void prepareDueOrder(PreviewState& state) {
         std::stable_sort(state.dueOrder.begin(), state.dueOrder.end(), earlier);
     }
     state.shownCount = 0;
+    state.lastTickMs.reset();
     state.dueOrderReady = true;
 }
 
@@ -42,7 +53,10 @@ std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs) 
     // A slot falls due when its time less the position and the offset is under the lead; the
     // slots shown so far are exactly those before some earlier position, so the due ones are
     // the next in time order.
-    const int64_t dueBefore = int64_t{positionMs} + state.offset + kLeadMs;
+    const int64_t heardAt = int64_t{positionMs} + state.offset;  // in the tags' time
+    if (state.lastTickMs && positionMs < *state.lastTickMs) rearmAfterSeekBack(state, heardAt);
+    state.lastTickMs = positionMs;
+    const int64_t dueBefore = heardAt + kLeadMs;
     const DueTag* last = nullptr;
     while (state.shownCount < state.dueOrder.size() &&
            state.dueOrder[state.shownCount].timeMs < dueBefore) {
