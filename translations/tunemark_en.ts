@@ -19,6 +19,17 @@
     </message>
 </context>
 <context>
+    <name>QtDialogs</name>
+    <message>
+        <source>全部平移</source>
+        <translation>Shift all</translation>
+    </message>
+    <message>
+        <source>所有时间标签平移（毫秒，负数提前）：</source>
+        <translation>Shift every time tag by (ms, negative for earlier):</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>歌词</source>
@@ -168,6 +179,46 @@
         <source>请先打开歌词文件!</source>
         <translation>Please open a lyrics file first!</translation>
     </message>
+    <message>
+        <source>添加时间标签	Space</source>
+        <translation>Stamp the time tag	Space</translation>
+    </message>
+    <message>
+        <source>从当前行播放</source>
+        <translation>Play from the current row</translation>
+    </message>
+    <message>
+        <source>提前10毫秒</source>
+        <translation>10 ms earlier</translation>
+    </message>
+    <message>
+        <source>推后10毫秒</source>
+        <translation>10 ms later</translation>
+    </message>
+    <message>
+        <source>提前100毫秒</source>
+        <translation>100 ms earlier</translation>
+    </message>
+    <message>
+        <source>推后100毫秒</source>
+        <translation>100 ms later</translation>
+    </message>
+    <message>
+        <source>全部平移…</source>
+        <translation>Shift all...</translation>
+    </message>
+    <message>
+        <source>暂停/继续</source>
+        <translation>Pause/Resume</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -270,7 +321,7 @@ LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
 
 在表格上单击右键，菜单中有上述各命令，并标有快捷键：
 添加时间标签（空格键）、暂停/继续（Ctrl+空格键）、
-后退5秒（Ctrl+←）、前进5秒（Ctrl+→）、
+退后5秒（Ctrl+←）、前进5秒（Ctrl+→）、
 时间标签提前10毫秒（Alt+←）、推后10毫秒（Alt+→）、
 提前100毫秒（Shift+Alt+←）、推后100毫秒（Shift+Alt+→）、
 从当前行播放（Ctrl+回车键）、撤销（Ctrl+Z）、

@@ -215,8 +215,8 @@ void KeyboardTimingTest::contextMenuListsTheCommandsWithTheirKeys() {
         if (action->isSeparator() || action->menu() != nullptr) continue;
         shown << action->text() + " | " + action->shortcut().toString();
     }
-    const QStringList expected{"打点并下移\tSpace | ",
-                               "从此行播放 | Ctrl+Return",
+    const QStringList expected{"添加时间标签\tSpace | ",
+                               "从当前行播放 | Ctrl+Return",
                                "提前10毫秒 | Alt+Left",
                                "推后10毫秒 | Alt+Right",
                                "提前100毫秒 | Alt+Shift+Left",

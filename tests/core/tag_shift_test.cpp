@@ -46,13 +46,4 @@ TEST_P(ShiftTable, moves_the_tag_in_its_own_form) {
 
 INSTANTIATE_TEST_SUITE_P(Tags, ShiftTable, testing::ValuesIn(kShiftCases));
 
-TEST(FirstTag, is_the_first_time_tag_of_the_tag_cells) {
-    core::LyricRow row{"", "[ti:x]", "[00:03.00]", "[00:01.00]", "[00:00.50] text"};
-    EXPECT_EQ(core::firstTagMs(row), 3000);
-    row[2].clear();
-    EXPECT_EQ(core::firstTagMs(row), 1000);
-    row[3].clear();
-    EXPECT_EQ(core::firstTagMs(row), std::nullopt);  // the text column is no tag cell
-}
-
 }  // namespace

@@ -37,8 +37,8 @@ void TForm1::createGridCommands() {
     using Keys = QList<QKeySequence>;
     // Space stamps through the grid's own key handling (it types into a cell when no song
     // plays), so the menu only names the key.
-    add({QT_TR_NOOP("打点并下移\tSpace"), {}, [this] { stampKeyPressed(); }});
-    add({QT_TR_NOOP("从此行播放"),
+    add({QT_TR_NOOP("添加时间标签\tSpace"), {}, [this] { stampKeyPressed(); }});
+    add({QT_TR_NOOP("从当前行播放"),
          Keys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
          [this] { playFromCurrentRow(); }});
     gridMenu_->addSeparator();

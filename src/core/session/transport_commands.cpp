@@ -8,7 +8,7 @@
 #include "core/session/session.h"
 #include "core/songs/audio_player.h"
 #include "core/songs/song_folder.h"
-#include "core/timing/tag_shift.h"
+#include "core/timing/follow_along.h"
 
 namespace core {
 

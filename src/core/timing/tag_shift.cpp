@@ -80,12 +80,4 @@ std::optional<std::string> shiftedTimeTag(std::string_view tag, int32_t deltaMs)
     return writeTag(moved, form);
 }
 
-std::optional<int32_t> firstTagMs(const LyricRow& row) {
-    for (int column = 0; column < kTextColumn; ++column) {
-        const std::string& tag = row[static_cast<std::size_t>(column)];
-        if (isTimeTag(tag)) return timeTagMs(tag);
-    }
-    return std::nullopt;
-}
-
 }  // namespace core
