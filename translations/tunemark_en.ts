@@ -180,8 +180,8 @@
         <translation>Please open a lyrics file first!</translation>
     </message>
     <message>
-        <source>添加时间标签	Space</source>
-        <translation>Stamp the time tag	Space</translation>
+        <source>添加时间标签</source>
+        <translation>Stamp the time tag</translation>
     </message>
     <message>
         <source>从当前行播放</source>

@@ -53,6 +53,7 @@ private slots:
     void keys_data();
     void keys();
     void undoAndRedoKeys();
+    void undoAfterClicksAndButtons();
     void stampingKeepsTwoRowsInView();
     void contextMenuListsTheCommandsWithTheirKeys();
     void shiftAllAsksForMilliseconds();
@@ -186,6 +187,43 @@ void KeyboardTimingTest::undoAndRedoKeys() {
     QCOMPARE(t.cell(kTextColumn, 1), "one!?");
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(t.cell(kTextColumn, 1), "one");
+}
+
+void KeyboardTimingTest::undoAfterClicksAndButtons() {
+    {
+        // In a new window a click stamps the first change of the lyrics; it can be undone at
+        // once.
+        WindowFixture w;
+        SongFiles songs(1);
+        playingAt(w, songs, 62345);
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        LyricsGrid* grid = w.form->StringGrid1;
+        grid->setFocus();
+        grid->setCurrentCell(0, 1);
+        w.form->StringGrid1Click();
+        QCOMPARE(grid->gridModel()->cell(0, 1), "[01:02.34]");
+        QVERIFY(w.form->isWindowModified());
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid->gridModel()->cell(0, 1), "");
+        QVERIFY(!w.form->isWindowModified());
+    }
+    TimingWindow t(true);
+    LyricsGrid* grid = t.w.form->StringGrid1;
+    // A deleted line comes back into the grid where it was.
+    grid->setCurrentCell(kTextColumn, 2);
+    t.w.form->epEfTrBtn12Click();
+    QCOMPARE(t.cell(kTextColumn, 2), "three");
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.model->rowCount(), 4);
+    QCOMPARE(t.cell(kTextColumn, 2), "two");
+    QCOMPARE(t.cell(1, 2), "[00:11.00]");
+    QCOMPARE(grid->currentRow(), 2);
+
+    // Saving marks the lyrics unchanged.
+    t.w.dialogs.saveAnswers.push_back(t.songs.dir.filePath("song1.lrc"));
+    t.w.form->epEfTrBtn10Click();
+    QVERIFY(!t.w.form->isWindowModified());
 }
 
 void KeyboardTimingTest::stampingKeepsTwoRowsInView() {

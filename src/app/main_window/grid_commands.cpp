@@ -12,6 +12,8 @@ struct GridCommand {
     const char* text;
     QList<QKeySequence> keys;
     std::function<void()> run;
+    // A key that the grid handles itself, named in the menu only.
+    QKeySequence namedKey = {};
 };
 
 }  // namespace
@@ -26,7 +28,10 @@ void TForm1::createGridCommands() {
     // Keys act while the grid has the focus, not while a cell editor (which has its own undo
     // and cursor keys) is open.
     const auto add = [this](const GridCommand& command) {
-        auto* action = new QAction(tr(command.text), StringGrid1);
+        QString text = tr(command.text);
+        if (!command.namedKey.isEmpty())
+            text += '\t' + command.namedKey.toString(QKeySequence::NativeText);
+        auto* action = new QAction(text, StringGrid1);
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, guarded(command.run));
@@ -37,7 +42,10 @@ void TForm1::createGridCommands() {
     using Keys = QList<QKeySequence>;
     // Space stamps through the grid's own key handling (it types into a cell when no song
     // plays), so the menu only names the key.
-    add({QT_TR_NOOP("添加时间标签\tSpace"), {}, [this] { stampKeyPressed(); }});
+    add({QT_TR_NOOP("添加时间标签"),
+         {},
+         [this] { stampKeyPressed(); },
+         QKeySequence(Qt::Key_Space)});
     add({QT_TR_NOOP("从当前行播放"),
          Keys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
          [this] { playFromCurrentRow(); }});
@@ -65,6 +73,8 @@ void TForm1::createGridCommands() {
         {QT_TR_NOOP("重做"),
          Keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [this] { redoChange(); }});
+
+    showUndoState();
 
     // The keyboard's media key pauses wherever the focus is in the window.
     for (const Qt::Key key :

@@ -32,16 +32,19 @@ void TForm1::openLyricsFile(const QString& path, int filterIndex) {
 }
 
 void TForm1::epEfTrBtn10Click() {
+    const ShowAfter show{*this};
     const auto target = dialogs_.saveFile(QString::fromStdString(SongFolder),
                                           QString::fromStdString(session_.proposedLyricsName()));
     if (target) session_.save(target->toStdString());
 }
 
 void TForm1::epEfTrBtn11Click() {
+    const ShowAfter show{*this};
     moveCurrentCell(session_.insertLineAfter(currentCell()));
 }
 
 void TForm1::epEfTrBtn12Click() {
+    const ShowAfter show{*this};
     moveCurrentCell(session_.deleteLine(currentCell()));
 }
 
@@ -51,6 +54,7 @@ void TForm1::epEfTrBtn15Click() {
 }
 
 void TForm1::StringGrid1Click() {
+    const ShowAfter show{*this};
     session_.stamp(currentCell());
 }
 
