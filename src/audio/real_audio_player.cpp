@@ -171,9 +171,13 @@ void RealAudioPlayer::setSpeed(double speed) {
     if (!stretch_) return;        // the next load makes its stage at this speed
     stretch_->prepareFor(speed);  // allocates: not while the callback is held up
     DeviceLock lock(device_.get());
+    // The song frame heard, through the old speed's stretch.
+    const bool playing = mode_ == Mode::Playing;
+    const bool ended = playing && endedLocked();
+    const int64_t heard = playing && !ended ? heardSongFrameLocked() : 0;
     stretch_->setSpeed(speed);
     // What the output holds was made at the old speed: playback starts again, at once, from the
-    // song frame heard now, so the position goes on without a jump.
+    // song frame heard, so the position goes on without a jump.
     switch (mode_) {
         case Mode::NoClip:
             break;
@@ -184,13 +188,18 @@ void RealAudioPlayer::setSpeed(double speed) {
             moveSourceTo(pausedAt_);
             if (fillWhilePaused_) device_->restartAt(pausedAt_);
             break;
-        case Mode::Playing: {
-            if (endedLocked()) break;  // nothing is left to play at any speed
-            const int64_t heard = heardSongFrameLocked();
-            moveSourceTo(heard);
-            device_->restartAt(heard);
+        case Mode::Playing:
+            if (ended) {
+                // Nothing is left to play at any speed: it stays at the end.
+                const int64_t end = decoder_->lengthFrames();
+                moveSourceTo(end);
+                sourceFinished_ = true;
+                device_->restartAt(end);
+            } else {
+                moveSourceTo(heard);
+                device_->restartAt(heard);
+            }
             break;
-        }
     }
 }
 
