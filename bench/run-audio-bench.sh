@@ -16,3 +16,5 @@ fi
 "$build/bench/audio_decode_bench" "$song"
 echo
 "$build/bench/audio_position_bench" "$song" 10
+echo
+"$build/bench/audio_speed_bench" "$song" 60

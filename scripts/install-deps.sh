@@ -6,7 +6,7 @@ set -euo pipefail
 runtime_pkgs=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-l10n-tools qt6-translations-l10n
-  libmpg123-dev libsndfile1-dev libsdl2-dev libpulse-dev
+  libmpg123-dev libsndfile1-dev libsdl2-dev libpulse-dev librubberband-dev
   fonts-noto-cjk fonts-dejavu-core
 )
 test_pkgs=(

@@ -35,14 +35,16 @@ RealAudioPlayer::~RealAudioPlayer() {
 
 void RealAudioPlayer::load(const std::string& path) {
     closeDevice();
+    stretch_.reset();
     decoder_.reset();
     mode_ = Mode::NoClip;
     lengthMs_ = 0;
     decoder_ = openAudioDecoder(path);
+    stretch_ =
+        std::make_unique<TimeStretchStage>(decoder_->sampleRate(), decoder_->channels(), speed_);
     mode_ = Mode::Stopped;
-    nextFrame_ = 0;
     stoppedAt_ = 0;
-    decoderFinished_ = false;
+    moveSourceTo(0);
     lengthMs_ = msForFrame(decoder_->lengthFrames());
 }
 
@@ -80,27 +82,23 @@ void RealAudioPlayer::stop() {
     if (!decoder_) return;
     mode_ = Mode::Stopped;
     stoppedAt_ = 0;
-    nextFrame_ = 0;
-    decoderFinished_ = false;
-    decoder_->seek(0);
+    moveSourceTo(0);
 }
 
 void RealAudioPlayer::pauseToggle() {
     if (!device_) return;  // nothing is playing, so there is nothing to pause
     DeviceLock lock(device_.get());
     if (mode_ == Mode::Playing) {
-        pausedAt_ = std::min(device_->heardFrame(), nextFrame_);
+        pausedAt_ = heardSongFrameLocked();
         mode_ = Mode::Paused;
         fillWhilePaused_ = device_->pause();
-        if (!fillWhilePaused_) {
-            // The callback plays silence from now on. The decoder goes back to what is heard,
-            // so the audio still in the device's buffer is played again on resume, not skipped.
-            decoder_->seek(pausedAt_);
-            nextFrame_ = pausedAt_;
-            decoderFinished_ = false;
-        }
     } else if (mode_ == Mode::Paused) {
-        if (!fillWhilePaused_) device_->restartAt(pausedAt_);
+        if (!fillWhilePaused_) {
+            // The callback played silence while paused. Playback goes on from what was heard,
+            // so the audio that was still in the device's buffer is played again, not skipped.
+            moveSourceTo(pausedAt_);
+            device_->restartAt(pausedAt_);
+        }
         mode_ = Mode::Playing;
         device_->unpause();
     }
@@ -121,7 +119,7 @@ int32_t RealAudioPlayer::position() {
     // At the end the clip's length, also if the decoder stopped short of it, so a clock that
     // waits for the end sees it.
     if (endedLocked()) return lengthMs_;
-    return std::min(msForFrame(device_->heardFrame()), lengthMs_);
+    return std::min(msForFrame(heardSongFrameLocked()), lengthMs_);
 }
 
 PlayState RealAudioPlayer::playState() {
@@ -147,9 +145,7 @@ void RealAudioPlayer::seek(int32_t ms) {
     if (!decoder_) return;
     const int64_t frame = frameForMs(std::clamp(ms, 0, lengthMs_));
     DeviceLock lock(device_.get());
-    decoder_->seek(frame);
-    nextFrame_ = frame;
-    decoderFinished_ = false;
+    moveSourceTo(frame);
     switch (mode_) {
         case Mode::NoClip:
             break;
@@ -168,17 +164,57 @@ void RealAudioPlayer::seek(int32_t ms) {
     }
 }
 
+void RealAudioPlayer::setSpeed(double speed) {
+    speed = clampSpeed(speed);
+    if (speed == speed_) return;
+    speed_ = speed;
+    if (!stretch_) return;        // the next load makes its stage at this speed
+    stretch_->prepareFor(speed);  // allocates: not while the callback is held up
+    DeviceLock lock(device_.get());
+    // The song frame heard, through the old speed's stretch.
+    const bool playing = mode_ == Mode::Playing;
+    const bool ended = playing && endedLocked();
+    const int64_t heard = playing && !ended ? heardSongFrameLocked() : 0;
+    stretch_->setSpeed(speed);
+    // What the output holds was made at the old speed: playback starts again, at once, from the
+    // song frame heard, so the position goes on without a jump.
+    switch (mode_) {
+        case Mode::NoClip:
+            break;
+        case Mode::Stopped:
+            moveSourceTo(stoppedAt_);
+            break;
+        case Mode::Paused:
+            moveSourceTo(pausedAt_);
+            if (fillWhilePaused_) device_->restartAt(pausedAt_);
+            break;
+        case Mode::Playing:
+            if (ended) {
+                // Nothing is left to play at any speed: it stays at the end.
+                const int64_t end = decoder_->lengthFrames();
+                moveSourceTo(end);
+                sourceFinished_ = true;
+                device_->restartAt(end);
+            } else {
+                moveSourceTo(heard);
+                device_->restartAt(heard);
+            }
+            break;
+    }
+}
+
 std::size_t RealAudioPlayer::fillCallback(void* self, float* out, std::size_t frames) noexcept {
     return static_cast<RealAudioPlayer*>(self)->fill(out, frames);
 }
 
 std::size_t RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
     const bool playing = mode_ == Mode::Playing || (mode_ == Mode::Paused && fillWhilePaused_);
-    if (!playing || decoderFinished_) return 0;
-    const std::size_t decoded = decoder_->read(out, frames);
-    if (decoded < frames) decoderFinished_ = true;
-    nextFrame_ += static_cast<int64_t>(decoded);
-    return decoded;
+    if (!playing || sourceFinished_) return 0;
+    const std::size_t handed = stretch_->pull(*decoder_, out, frames);
+    if (handed < frames) sourceFinished_ = true;
+    handedEnd_ += static_cast<int64_t>(handed);
+    nextFrame_ = segmentStart_ + stretch_->sourceFramesRead();
+    return handed;
 }
 
 void RealAudioPlayer::closeDevice() {
@@ -186,9 +222,27 @@ void RealAudioPlayer::closeDevice() {
     device_.reset();
 }
 
-// Everything was decoded and its last frame has been heard.
+// Decoding (and stretching) starts again at song frame `frame`, and the output's frames are
+// counted from there. The caller holds the lock, or no device is open.
+void RealAudioPlayer::moveSourceTo(int64_t frame) {
+    decoder_->seek(frame);
+    stretch_->restart();
+    segmentStart_ = frame;
+    handedEnd_ = frame;
+    nextFrame_ = frame;
+    sourceFinished_ = false;
+}
+
+// The song frame being heard: the output's heard frame through the stretch, never past what was
+// decoded.
+int64_t RealAudioPlayer::heardSongFrameLocked() {
+    const int64_t outputFrames = device_->heardFrame() - segmentStart_;
+    return std::min(segmentStart_ + stretch_->sourceFramesFor(outputFrames), nextFrame_);
+}
+
+// Everything was handed and its last frame has been heard.
 bool RealAudioPlayer::endedLocked() {
-    return decoderFinished_ && device_->heardFrame() >= nextFrame_;
+    return sourceFinished_ && device_->heardFrame() >= handedEnd_;
 }
 
 int64_t RealAudioPlayer::frameForMs(int32_t ms) const {

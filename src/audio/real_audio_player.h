@@ -6,14 +6,16 @@
 #include <string>
 
 #include "audio/audio_output.h"
+#include "audio/time_stretch_stage.h"
 #include "core/songs/audio_player.h"
 
 class AudioDecoder;
 
-// The player the application uses: decodes in the output's callback and reports the position
-// that is heard. Constructing it needs no device; start opens an output at the file's rate (the
-// sound server, or SDL where none answers) and stop closes it again. Call it from one thread
-// (the GUI's); every operation that touches what the callback uses holds the output's lock.
+// The player the application uses: decodes (and, below speed 1, stretches) in the output's
+// callback and reports the song time that is heard. Constructing it needs no device; start opens an
+// output at the file's rate (the sound server, or SDL where none answers) and stop closes it again.
+// Call it from one thread (the GUI's); every operation that touches what the callback uses holds
+// the output's lock.
 class RealAudioPlayer final : public core::AudioPlayer {
 public:
     RealAudioPlayer();
@@ -29,6 +31,8 @@ public:
     core::PlayState playState() override;
     int32_t length() override;
     void seek(int32_t ms) override;
+    void setSpeed(double speed) override;
+    double speed() override { return speed_; }
 
     // Which output plays: "pulse" or "sdl"; empty while none is open.
     const char* outputName() const { return device_ ? device_->name() : ""; }
@@ -40,22 +44,30 @@ private:
     std::size_t fill(float* out, std::size_t frames) noexcept;
 
     void closeDevice();
+    void moveSourceTo(int64_t frame);
+    int64_t heardSongFrameLocked();
     bool endedLocked();
     int64_t frameForMs(int32_t ms) const;
     int32_t msForFrame(int64_t frame) const;
 
     // Declared before the device, so the device (and its callback) ends first.
     std::unique_ptr<AudioDecoder> decoder_;
+    std::unique_ptr<TimeStretchStage> stretch_;
     AudioOutputChooser outputChooser_;
     std::unique_ptr<AudioOutput> device_;
 
     // Shared with the callback; changed only under the device's lock while a device is open.
+    // The output counts its frames from segmentStart_, the song frame where playback last
+    // (re)started; the stretch stage says which song frame an output frame stands for.
     Mode mode_ = Mode::NoClip;
-    int64_t nextFrame_ = 0;         // the frame the decoder gives next
-    bool decoderFinished_ = false;  // the decoder gave its last frame
+    int64_t segmentStart_ = 0;
+    int64_t handedEnd_ = 0;         // the output frame after the last one handed
+    int64_t nextFrame_ = 0;         // the song frame the decoder gives next
+    bool sourceFinished_ = false;   // the last frame was handed to the output
     bool fillWhilePaused_ = false;  // the output keeps what it holds across a pause
 
     int64_t stoppedAt_ = 0;  // where start begins
     int64_t pausedAt_ = 0;   // the frame heard when paused, where playback resumes
     int32_t lengthMs_ = 0;
+    double speed_ = TimeStretchStage::kNormal;
 };

@@ -1,10 +1,11 @@
 // The position against what is heard, on a private PulseAudio server with a null sink (started
-// by with_pulse_server.sh). Exits 0 when the figures hold, 1 when not, 77 (skipped) when the
-// machine was too loaded to measure.
+// by with_pulse_server.sh), at normal speed and at slower ones. Exits 0 when the figures hold, 1
+// when not, 77 (skipped) when the machine was too loaded to measure.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "audio/audio_test_support.h"
 #include "audio/heard_time/heard_time_run.h"
@@ -26,48 +27,85 @@ std::string figure(const char* format, double value) {
     return text;
 }
 
+// One run per speed: normal, and the slower speeds, each changed to another while playing. The
+// same limits hold at every speed.
+struct Run {
+    double speed;
+    double speedChangeTo;
+};
+constexpr Run kRuns[] = {{1.0, 0}, {0.5, 0.75}, {0.75, 0.5}};
+
+void checkErrors(const std::vector<double>& errorsMs, const std::string& which) {
+    const ErrorSummary errors = summarise(errorsMs);
+    check(std::abs(errors.median) <= 5,
+          figure("median error %+.2f ms within 5 ms", errors.median) + which);
+    check(errors.within5OfMedian >= 0.95,
+          figure("%.1f %% of the errors within 5 ms of the median", 100 * errors.within5OfMedian) +
+              which);
+}
+
+// Returns false where the machine was too loaded to measure.
+bool measure(const Run& run, int sinkRate) {
+    TempDir folder;
+    HeardTimeSettings settings;
+    settings.sinkRate = sinkRate;
+    settings.speed = run.speed;
+    settings.speedChangeTo = run.speedChangeTo;
+    const HeardTimeResult result = measureHeardTime(settings, folder.path(""));
+    std::printf("-- at %.2fx%s\n", run.speed,
+                run.speedChangeTo > 0 ? figure(", then %.2fx", run.speedChangeTo).c_str() : "");
+    if (!result.skipReason.empty()) {
+        std::printf("SKIP: %s\n", result.skipReason.c_str());
+        return false;
+    }
+    const ErrorSummary errors = summarise(result.errorsMs);
+    std::printf(
+        "output %s, %zu clicks: position minus heard mean %+.2f ms, median %+.2f ms, spread %.2f "
+        "ms, worst %+.2f ms\n",
+        result.output.c_str(), result.errorsMs.size(), errors.mean, errors.median, errors.spread,
+        errors.worst);
+    if (const char* wanted = std::getenv("TUNEMARK_AUDIO_OUTPUT")) {
+        check(result.output == wanted, "the player plays through " + std::string(wanted));
+    }
+    // About 10 clicks a second of song; at a slower speed fewer in the same time.
+    const auto wantedClicks = static_cast<std::size_t>(150 * run.speed);
+    check(result.errorsMs.size() >= wantedClicks,
+          "clicks measured: " + std::to_string(result.errorsMs.size()));
+    checkErrors(result.errorsMs, "");
+    check(static_cast<double>(result.afterSeekErrorsMs.size()) >= 40 * run.speed,
+          "clicks after the seeks: " + std::to_string(result.afterSeekErrorsMs.size()));
+    checkErrors(result.afterSeekErrorsMs, " after the seeks");
+    if (run.speedChangeTo > 0) {
+        check(static_cast<double>(result.afterSpeedChangeErrorsMs.size()) >= 20 * run.speedChangeTo,
+              "clicks after the change of speed: " +
+                  std::to_string(result.afterSpeedChangeErrorsMs.size()));
+        checkErrors(result.afterSpeedChangeErrorsMs, " after the change of speed");
+    }
+    if (run.speed != 1.0) return true;
+    // Only at normal speed can the recording be matched with the song sample by sample.
+    check(result.oldAudioMs.size() == 2, "both seeks measured");
+    for (double oldAudio : result.oldAudioMs) {
+        check(oldAudio <= 10, figure("old audio after a seek %.2f ms, at most 10 ms", oldAudio));
+    }
+    check(result.heardTwiceMs.has_value(), "the pause measured");
+    if (result.heardTwiceMs) {
+        check(*result.heardTwiceMs <= 5,
+              figure("heard twice across the pause %.2f ms, at most 5 ms", *result.heardTwiceMs));
+        check(*result.skippedMs <= 5,
+              figure("skipped across the pause %.2f ms, at most 5 ms", *result.skippedMs));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
     try {
-        TempDir folder;
-        HeardTimeSettings settings;
-        if (const char* rate = std::getenv("TUNEMARK_PULSE_SINK_RATE"))
-            settings.sinkRate = std::atoi(rate);
-        const HeardTimeResult result = measureHeardTime(settings, folder.path(""));
-        if (!result.skipReason.empty()) {
-            std::printf("SKIP: %s\n", result.skipReason.c_str());
-            return kSkipped;
-        }
-        const ErrorSummary errors = summarise(result.errorsMs);
-        std::printf(
-            "output %s, %zu clicks: position minus heard mean %+.2f ms, spread %.2f ms, "
-            "worst %+.2f ms\n",
-            result.output.c_str(), result.errorsMs.size(), errors.mean, errors.spread,
-            errors.worst);
-        if (const char* wanted = std::getenv("TUNEMARK_AUDIO_OUTPUT")) {
-            check(result.output == wanted, "the player plays through " + std::string(wanted));
-        }
-        check(result.errorsMs.size() >= 150,
-              "clicks measured: " + std::to_string(result.errorsMs.size()));
-        check(std::abs(errors.median) <= 5,
-              figure("median error %+.2f ms within 5 ms", errors.median));
-        check(errors.within5OfMedian >= 0.95,
-              figure("%.1f %% of the errors within 5 ms of the median",
-                     100 * errors.within5OfMedian));
-        check(result.oldAudioMs.size() == 2, "both seeks measured");
-        for (double oldAudio : result.oldAudioMs) {
-            check(oldAudio <= 10,
-                  figure("old audio after a seek %.2f ms, at most 10 ms", oldAudio));
-        }
-        check(result.heardTwiceMs.has_value(), "the pause measured");
-        if (result.heardTwiceMs) {
-            check(
-                *result.heardTwiceMs <= 5,
-                figure("heard twice across the pause %.2f ms, at most 5 ms", *result.heardTwiceMs));
-            check(*result.skippedMs <= 5,
-                  figure("skipped across the pause %.2f ms, at most 5 ms", *result.skippedMs));
-        }
+        int sinkRate = 44100;
+        if (const char* rate = std::getenv("TUNEMARK_PULSE_SINK_RATE")) sinkRate = std::atoi(rate);
+        bool measuredAll = true;
+        for (const Run& run : kRuns) measuredAll = measure(run, sinkRate) && measuredAll;
+        if (!measuredAll && failures == 0) return kSkipped;
     } catch (const std::exception& error) {
         std::printf("FAIL: %s\n", error.what());
         return 1;

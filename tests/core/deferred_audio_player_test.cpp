@@ -25,9 +25,15 @@ public:
     PlayState playState() override { return PlayState::Playing; }
     int32_t length() override { return 5678; }
     void seek(int32_t ms) override { log_.push_back("seek " + std::to_string(ms)); }
+    void setSpeed(double speed) override {
+        speed_ = speed;
+        log_.push_back("setSpeed " + std::to_string(speed).substr(0, 4));
+    }
+    double speed() override { return speed_; }
 
 private:
     std::vector<std::string>& log_;
+    double speed_ = kNormalSpeed;
 };
 
 struct CountingFactory {
@@ -111,6 +117,33 @@ TEST(DeferredAudioPlayer, factory_that_gives_nothing_is_an_audio_error) {
     DeferredAudioPlayer player([] { return std::unique_ptr<AudioPlayer>(); });
     EXPECT_THROW(player.start(), AudioError);
     EXPECT_EQ(player.playState(), PlayState::NoClip);
+}
+
+TEST(DeferredAudioPlayer, keeps_a_speed_set_before_the_engine_and_hands_it_over_once_made) {
+    CountingFactory engine;
+    DeferredAudioPlayer player(engine.factory());
+    EXPECT_EQ(player.speed(), 1.0);
+    player.setSpeed(0.75);
+    EXPECT_EQ(player.speed(), 0.75);
+    player.setSpeed(0.2);  // below the slowest speed: clamped
+    EXPECT_EQ(player.speed(), 0.5);
+    EXPECT_EQ(engine.made, 0);
+
+    player.load("a.mp3");
+    EXPECT_EQ(player.speed(), 0.5);
+    player.setSpeed(0.9);
+    EXPECT_EQ(player.speed(), 0.9);
+    EXPECT_EQ(engine.log,
+              (std::vector<std::string>{"setSpeed 0.50", "load a.mp3", "setSpeed 0.90"}));
+}
+
+TEST(DeferredAudioPlayer, hands_no_speed_over_at_normal_speed) {
+    CountingFactory engine;
+    DeferredAudioPlayer player(engine.factory());
+    player.setSpeed(1.5);  // above normal: clamped to normal
+    player.start();
+    EXPECT_EQ(player.speed(), 1.0);
+    EXPECT_EQ(engine.log, std::vector<std::string>{"start"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sstream>
 #include <utility>
 
 using namespace core;
@@ -9,7 +10,8 @@ using namespace core;
 namespace {
 
 bool isQuery(AudioOp op) {
-    return op == AudioOp::Position || op == AudioOp::PlayState || op == AudioOp::Length;
+    return op == AudioOp::Position || op == AudioOp::PlayState || op == AudioOp::Length ||
+           op == AudioOp::Speed;
 }
 
 std::string describe(const AudioCall& call) {
@@ -30,6 +32,13 @@ std::string describe(const AudioCall& call) {
             return "length";
         case AudioOp::Seek:
             return "seek " + std::to_string(call.ms);
+        case AudioOp::SetSpeed: {
+            std::ostringstream text;
+            text << "setSpeed " << call.speed;
+            return text.str();
+        }
+        case AudioOp::Speed:
+            return "speed";
     }
     return "?";
 }
@@ -90,4 +99,14 @@ int32_t FakeAudioPlayer::length() {
 
 void FakeAudioPlayer::seek(int32_t ms) {
     record({AudioOp::Seek, {}, ms});
+}
+
+void FakeAudioPlayer::setSpeed(double speed) {
+    record({AudioOp::SetSpeed, {}, 0, speed});
+    speed_ = speed;
+}
+
+double FakeAudioPlayer::speed() {
+    record({AudioOp::Speed, {}});
+    return speed_;
 }

@@ -8,12 +8,24 @@
 #include "core/songs/audio_player.h"
 
 // The player's operations, to name them in recorded calls and in errors to raise.
-enum class AudioOp { Load, Start, Stop, PauseToggle, Position, PlayState, Length, Seek };
+enum class AudioOp {
+    Load,
+    Start,
+    Stop,
+    PauseToggle,
+    Position,
+    PlayState,
+    Length,
+    Seek,
+    SetSpeed,
+    Speed
+};
 
 struct AudioCall {
     AudioOp op;
     std::string path;  // the path given to load
     int32_t ms = 0;    // the time given to seek
+    double speed = 0;  // the speed given to setSpeed
 
     bool operator==(const AudioCall&) const = default;
 };
@@ -32,9 +44,10 @@ public:
     void succeed(AudioOp op) { errors_.erase(op); }
 
     const std::vector<AudioCall>& calls() const { return calls_; }
-    // The calls without the three queries (position, playState, length), which a clock polls.
+    // The calls without the queries (position, playState, length, speed), which a clock polls.
     std::vector<AudioCall> commands() const;
-    // The commands as text: "load <path>", "start", "stop", "pauseToggle", "seek <ms>".
+    // The commands as text: "load <path>", "start", "stop", "pauseToggle", "seek <ms>",
+    // "setSpeed <speed>".
     std::vector<std::string> commandLog() const;
     int count(AudioOp op) const;
     void clearCalls() { calls_.clear(); }
@@ -47,6 +60,9 @@ public:
     core::PlayState playState() override;
     int32_t length() override;
     void seek(int32_t ms) override;
+    // Keeps the speed as given (unclamped), so a test sees what the caller asked for.
+    void setSpeed(double speed) override;
+    double speed() override;
 
 private:
     void record(AudioCall call);
@@ -54,6 +70,7 @@ private:
     int32_t position_ = 0;
     int32_t length_ = 0;
     core::PlayState playState_ = core::PlayState::NoClip;
+    double speed_ = core::kNormalSpeed;
     std::map<AudioOp, std::string> errors_;
     std::vector<AudioCall> calls_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -21,8 +23,18 @@ enum class PlayState {
     Paused,
 };
 
-// The eight operations the window needs from a player. Times are milliseconds from the start
-// of the clip. Every operation may throw AudioError.
+// Playback speeds a user picks from; slower ones keep the pitch.
+inline constexpr double kPlaybackSpeeds[] = {0.5, 0.6, 0.75, 0.9, 1.0};
+inline constexpr double kSlowestSpeed = 0.5;
+inline constexpr double kNormalSpeed = 1.0;
+
+// A speed a player accepts: clamped to kSlowestSpeed .. kNormalSpeed, normal where not a number.
+inline double clampSpeed(double speed) {
+    return std::isnan(speed) ? kNormalSpeed : std::clamp(speed, kSlowestSpeed, kNormalSpeed);
+}
+
+// The operations the window needs from a player. Times are milliseconds of the song (the clip)
+// from its start, also while it plays slower. Every operation may throw AudioError.
 class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
@@ -42,6 +54,11 @@ public:
     virtual int32_t length() = 0;  // 0 while not known
     // Clamped to 0 .. length; while stopped it sets where start begins.
     virtual void seek(int32_t ms) = 0;
+    // The playback speed (clamped with clampSpeed); 1 by default. May be set in any state and is
+    // kept across load, stop and seek; a change while playing takes effect at once, and the
+    // position goes on from the song time heard.
+    virtual void setSpeed(double speed) = 0;
+    virtual double speed() = 0;
 };
 
 }  // namespace core

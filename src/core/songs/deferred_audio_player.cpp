@@ -10,6 +10,7 @@ AudioPlayer& DeferredAudioPlayer::player() {
     if (!player_) {
         player_ = makePlayer_();
         if (!player_) throw AudioError("The audio engine could not be started");
+        if (speed_ != kNormalSpeed) player_->setSpeed(speed_);
     }
     return *player_;
 }
@@ -33,6 +34,15 @@ void DeferredAudioPlayer::pauseToggle() {
 
 void DeferredAudioPlayer::seek(int32_t ms) {
     if (player_) player_->seek(ms);
+}
+
+void DeferredAudioPlayer::setSpeed(double speed) {
+    speed_ = clampSpeed(speed);
+    if (player_) player_->setSpeed(speed_);
+}
+
+double DeferredAudioPlayer::speed() {
+    return player_ ? player_->speed() : speed_;
 }
 
 int32_t DeferredAudioPlayer::position() {

@@ -11,13 +11,15 @@
 namespace {
 
 constexpr int kDigits = 3;  // octal digits: 512 click numbers, 51.2 s without a repeat
-constexpr double kToneSeconds = 0.004;
-constexpr double kClickLevel = 0.5;
+constexpr double kClickSeconds = 0.012;
+constexpr double kToneLevel = 0.2;  // each of the three: together 0.6 at the onset
 constexpr double kNoiseLevel = 0.02;
 constexpr double kOnsetThreshold = 0.25;  // far above the noise, half the click
 
-double toneFrequency(int digit) {
-    return 1500.0 + 750.0 * digit;
+// Each digit sounds at once in its own band, so that a time stretcher, which smears sounds
+// that follow each other closely, keeps the number readable.
+double toneFrequency(int position, int digit) {
+    return 1500.0 + 1800.0 * position + 200.0 * digit;
 }
 
 float quantised(double value) {
@@ -41,18 +43,16 @@ double tonePower(const std::vector<float>& samples, int64_t from, int64_t to, in
            coefficient * previous * beforePrevious;
 }
 
-int readNumber(const std::vector<float>& recording, int64_t onset, int rate) {
-    const auto toneSamples = static_cast<int64_t>(kToneSeconds * rate);
-    const auto margin = static_cast<int64_t>(0.0005 * rate);
+int readNumber(const std::vector<float>& recording, int64_t onset, int rate, double speed) {
+    const int64_t from = onset + static_cast<int64_t>(0.0005 * rate / speed);
+    const int64_t to = onset + static_cast<int64_t>((kClickSeconds - 0.0005) * rate / speed);
+    if (to > static_cast<int64_t>(recording.size())) return -1;
     int number = 0;
     for (int position = 0; position < kDigits; ++position) {
-        const int64_t from = onset + position * toneSamples + margin;
-        const int64_t to = onset + (position + 1) * toneSamples - margin;
-        if (to > static_cast<int64_t>(recording.size())) return -1;
         std::array<double, 8> power{};
         for (int digit = 0; digit < 8; ++digit) {
             power[static_cast<std::size_t>(digit)] =
-                tonePower(recording, from, to, rate, toneFrequency(digit));
+                tonePower(recording, from, to, rate, toneFrequency(position, digit));
         }
         auto sorted = power;
         std::sort(sorted.begin(), sorted.end());
@@ -75,20 +75,20 @@ ClickTrack makeClickTrack(int sampleRate, int seconds) {
         random = random * 1664525u + 1013904223u;
         sample = kNoiseLevel * (static_cast<double>(random >> 8) / (1 << 24) * 2 - 1);
     }
-    const auto toneFrames = static_cast<std::size_t>(kToneSeconds * sampleRate);
+    const auto clickFrames = static_cast<std::size_t>(kClickSeconds * sampleRate);
     for (int number = 0;; ++number) {
         // Onsets at 50 ms, 150 ms, ...: on whole frames, so the song time is exact.
         const auto onset = static_cast<std::size_t>(sampleRate) * (2 * number + 1) / 20;
-        if (onset + kDigits * toneFrames >= frames) break;
+        if (onset + clickFrames >= frames) break;
         track.clickFrames.push_back(static_cast<int64_t>(onset));
+        for (std::size_t i = 0; i < clickFrames; ++i) signal[onset + i] = 0;
         for (int position = 0; position < kDigits; ++position) {
             const int shift = 3 * (kDigits - 1 - position);
-            const double frequency = toneFrequency((number >> shift) & 7);
-            for (std::size_t i = 0; i < toneFrames; ++i) {
-                // A cosine starts at its peak: the onset is one sharp sample.
-                signal[onset + position * toneFrames + i] =
-                    kClickLevel * std::cos(2 * std::numbers::pi * frequency *
-                                           static_cast<double>(i) / sampleRate);
+            const double frequency = toneFrequency(position, (number >> shift) & 7);
+            for (std::size_t i = 0; i < clickFrames; ++i) {
+                // Cosines start at their peak: the onset is one sharp sample.
+                signal[onset + i] += kToneLevel * std::cos(2 * std::numbers::pi * frequency *
+                                                           static_cast<double>(i) / sampleRate);
             }
         }
     }
@@ -126,10 +126,11 @@ void writeWav(const std::string& path, const ClickTrack& track) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<HeardClick> findClicks(const std::vector<float>& recording, int rate) {
+std::vector<HeardClick> findClicks(const std::vector<float>& recording, int rate,
+                                   double (*speedAt)(const void* context, int64_t sample),
+                                   const void* context) {
     std::vector<HeardClick> clicks;
     const auto quietNeeded = static_cast<int64_t>(0.02 * rate);
-    const auto clickSamples = static_cast<int64_t>(kDigits * kToneSeconds * rate);
     int64_t quiet = 0;
     const auto size = static_cast<int64_t>(recording.size());
     for (int64_t i = 0; i < size; ++i) {
@@ -138,8 +139,9 @@ std::vector<HeardClick> findClicks(const std::vector<float>& recording, int rate
             continue;
         }
         if (quiet >= quietNeeded) {
-            clicks.push_back({i, readNumber(recording, i, rate)});
-            i += clickSamples;
+            const double speed = speedAt ? speedAt(context, i) : 1.0;
+            clicks.push_back({i, readNumber(recording, i, rate, speed)});
+            i += static_cast<int64_t>(kClickSeconds * rate / speed);
         }
         quiet = 0;
     }

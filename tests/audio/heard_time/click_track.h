@@ -5,8 +5,9 @@
 #include <vector>
 
 // A mono song of coded clicks over quiet noise. Every 100 ms a click starts with a sharp onset
-// and carries its own number in three 4 ms tones, so each click in a recording tells which song
-// time it is, also after a seek. The noise between the clicks never repeats, so a recording can
+// and carries its own number in a 12 ms chord of three tones (a digit each, each digit in its own
+// band), so each click in a recording tells which song time it is, also after a seek and also
+// slowed down by a time stretcher. The noise between the clicks never repeats, so a recording can
 // be matched sample by sample against the song to see where continuous audio ends.
 struct ClickTrack {
     int sampleRate = 0;
@@ -26,5 +27,8 @@ struct HeardClick {
     int number;
 };
 
-// Finds the clicks in a mono recording made at `rate`.
-std::vector<HeardClick> findClicks(const std::vector<float>& recording, int rate);
+// Finds the clicks in a mono recording made at `rate`. `speedAt` tells the playback speed at a
+// sample of the recording: below 1 the chords last longer.
+std::vector<HeardClick> findClicks(const std::vector<float>& recording, int rate,
+                                   double (*speedAt)(const void* context, int64_t sample) = nullptr,
+                                   const void* context = nullptr);

@@ -14,23 +14,33 @@ namespace {
 constexpr int64_t kMaxPollAgeUs = 5000;
 constexpr int64_t kSettleUs = 300'000;     // after a transport event, where old and new audio meet
 constexpr float kSampleTolerance = 2e-4f;  // a few steps of 16 bits
+constexpr double kStretchedOnsetTolerance = 0.015;  // seconds
 
 struct Click {
     int64_t onset;    // in the recording
     int number;       // which click of the track
     int64_t heardUs;  // steady clock
+    double speed;     // the playback speed when it was heard
 };
 
 class Analysis {
 public:
     explicit Analysis(const HeardTimeSession& session) : s_(session) {
-        for (const HeardClick& found : findClicks(s_.recording, s_.recordingRate)) {
+        for (const TransportEvent& event : s_.events) {
+            if (event.speed != 1.0) stretched_ = true;
+        }
+        const auto speedAt = [](const void* self, int64_t sample) {
+            const auto* analysis = static_cast<const Analysis*>(self);
+            return analysis->speedAtUs(analysis->heardUs(sample));
+        };
+        for (const HeardClick& found : findClicks(s_.recording, s_.recordingRate, speedAt, this)) {
             // A click cut by a seek or the pause cannot be read: it is left out.
             if (found.number < 0 ||
                 found.number >= static_cast<int>(s_.track->clickFrames.size())) {
                 continue;
             }
-            clicks_.push_back({found.onset, found.number, heardUs(found.onset)});
+            const int64_t heard = heardUs(found.onset);
+            clicks_.push_back({found.onset, found.number, heard, speedAtUs(heard)});
         }
     }
 
@@ -44,7 +54,7 @@ public:
         if (!result.skipReason.empty()) return result;
         collectErrors(result);
         if (!result.skipReason.empty()) return result;
-        if (s_.recordingRate == s_.track->sampleRate) measureSeamsAt(result);
+        if (s_.recordingRate == s_.track->sampleRate && !stretched_) measureSeamsAt(result);
         return result;
     }
 
@@ -53,32 +63,47 @@ private:
         return sample * 1'000'000 / s_.recordingRate - s_.recordingOffsetUs;
     }
 
+    // The speed set by the last transport event before `timeUs`.
+    double speedAtUs(int64_t timeUs) const {
+        double speed = s_.events.empty() ? 1.0 : s_.events.front().speed;
+        for (const TransportEvent& event : s_.events) {
+            if (event.timeUs <= timeUs) speed = event.speed;
+        }
+        return speed;
+    }
+
     double songMs(int number) const {
         return static_cast<double>(s_.track->clickFrames[static_cast<std::size_t>(number)]) *
                1000.0 / s_.track->sampleRate;
     }
 
-    // Where click `b` should lie after click `a` in the recording, when played straight on.
+    // Where click `b` should lie after click `a` in the recording, when played straight on. A
+    // stretched click's onset moves by a few milliseconds with where it falls in the stretcher's
+    // hops, so there a dropout shows only where it is longer than that.
     bool spacedExactly(const Click& a, const Click& b) const {
         const double songFrames =
             static_cast<double>(s_.track->clickFrames[static_cast<std::size_t>(b.number)] -
                                 s_.track->clickFrames[static_cast<std::size_t>(a.number)]);
-        const double expected = songFrames * s_.recordingRate / s_.track->sampleRate;
-        return b.number == a.number + 1 &&
-               std::abs(static_cast<double>(b.onset - a.onset) - expected) <= 3;
+        const double expected = songFrames * s_.recordingRate / s_.track->sampleRate / b.speed;
+        const double tolerance = b.speed == 1.0 ? 3 : kStretchedOnsetTolerance * s_.recordingRate;
+        return b.number == a.number + 1 && a.speed == b.speed &&
+               std::abs(static_cast<double>(b.onset - a.onset) - expected) <= tolerance;
     }
 
     // The playing stretches between transport events, [from, to).
     struct Stretch {
         int64_t fromUs, toUs;
+        TransportEvent::Kind startedBy;
+        double speed;
     };
     std::vector<Stretch> playingStretches() const {
         std::vector<Stretch> stretches;
         for (std::size_t i = 0; i + 1 < s_.events.size(); ++i) {
             const auto kind = s_.events[i].kind;
             if (kind == TransportEvent::Kind::Start || kind == TransportEvent::Kind::Seek ||
-                kind == TransportEvent::Kind::Resume) {
-                stretches.push_back({s_.events[i].timeUs, s_.events[i + 1].timeUs});
+                kind == TransportEvent::Kind::Resume || kind == TransportEvent::Kind::Speed) {
+                stretches.push_back(
+                    {s_.events[i].timeUs, s_.events[i + 1].timeUs, kind, s_.events[i].speed});
             }
         }
         return stretches;
@@ -93,7 +118,9 @@ private:
             for (const Click& click : clicks_) {
                 if (click.heardUs >= from && click.heardUs < stretch.toUs) inside.push_back(&click);
             }
-            const auto expected = (stretch.toUs - from) / 100'000;
+            const auto expected =
+                static_cast<int64_t>(static_cast<double>(stretch.toUs - from) * stretch.speed) /
+                100'000;
             if (static_cast<int64_t>(inside.size()) < expected - 1) {
                 result.skipReason = "dropouts in the recording: " + std::to_string(inside.size()) +
                                     " clicks heard of about " + std::to_string(expected);
@@ -134,13 +161,18 @@ private:
                     continue;
                 }
                 const PositionPoll& before = *(poll - 1);
-                // The position moves on with the clock between polls.
+                // The position moves on with the clock, at the speed, between polls.
                 const double position =
-                    before.positionMs + static_cast<double>(click.heardUs - before.timeUs) / 1000;
+                    before.positionMs +
+                    static_cast<double>(click.heardUs - before.timeUs) / 1000 * stretch.speed;
                 const double error = position - songMs(click.number);
                 result.errorsMs.push_back(error);
                 if (click.heardUs >= stretch.fromUs + kSettleUs)
                     result.steadyErrorsMs.push_back(error);
+                if (stretch.startedBy == TransportEvent::Kind::Seek)
+                    result.afterSeekErrorsMs.push_back(error);
+                if (stretch.startedBy == TransportEvent::Kind::Speed)
+                    result.afterSpeedChangeErrorsMs.push_back(error);
             }
         }
         if (starvedPolls * 10 > counted) {
@@ -220,6 +252,7 @@ private:
     }
 
     const HeardTimeSession& s_;
+    bool stretched_ = false;  // played below speed 1 at some point
     std::vector<Click> clicks_;
 };
 

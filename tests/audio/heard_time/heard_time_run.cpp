@@ -43,7 +43,12 @@ public:
         }
     }
 
-    void event(TransportEvent::Kind kind) { session_.events.push_back({kind, nowUs()}); }
+    void event(TransportEvent::Kind kind) { session_.events.push_back({kind, nowUs(), speed_}); }
+    void speedEvent(double speed) {
+        speed_ = speed;
+        event(TransportEvent::Kind::Speed);
+    }
+    void setSpeed(double speed) { speed_ = speed; }
 
     // The offset between the recorder's stream time and the steady clock: both count the same
     // monotonic clock, so the median of many readings is exact to a few microseconds.
@@ -58,6 +63,7 @@ private:
     MonitorRecorder& recorder_;
     HeardTimeSession& session_;
     std::vector<int64_t> offsets_;
+    double speed_ = 1.0;
 };
 
 }  // namespace
@@ -74,8 +80,10 @@ HeardTimeResult measureHeardTime(const HeardTimeSettings& settings, const std::s
 
     MonitorRecorder recorder(settings.sinkRate);
     RealAudioPlayer player;
+    player.setSpeed(settings.speed);
     player.load(path);
     Poller poller(player, recorder, session);
+    poller.setSpeed(settings.speed);
     poller.pollFor(0.3);  // the recorder settles
 
     using Kind = TransportEvent::Kind;
@@ -95,6 +103,11 @@ HeardTimeResult measureHeardTime(const HeardTimeSettings& settings, const std::s
     poller.event(Kind::Resume);
     player.pauseToggle();
     poller.pollFor(settings.afterEventSeconds);
+    if (settings.speedChangeTo > 0) {
+        poller.speedEvent(settings.speedChangeTo);
+        player.setSpeed(settings.speedChangeTo);
+        poller.pollFor(settings.afterEventSeconds);
+    }
     poller.event(Kind::Stop);
     player.stop();
     poller.pollFor(0.2);

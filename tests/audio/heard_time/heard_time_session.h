@@ -12,9 +12,10 @@ struct PositionPoll {
 };
 
 struct TransportEvent {
-    enum class Kind { Start, Seek, Pause, Resume, Stop };
+    enum class Kind { Start, Seek, Pause, Resume, Speed, Stop };
     Kind kind;
     int64_t timeUs;  // just before the call
+    double speed;    // the playback speed from then on
 };
 
 struct HeardTimeSession {
