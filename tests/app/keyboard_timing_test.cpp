@@ -1,6 +1,7 @@
 // The grid's keys and context menu through the window, with a fake player.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -57,6 +58,7 @@ private slots:
     void stampingKeepsTwoRowsInView();
     void contextMenuListsTheCommandsWithTheirKeys();
     void shiftAllAsksForMilliseconds();
+    void speedFromKeysAndMenu();
 };
 
 void KeyboardTimingTest::keys_data() {
@@ -282,6 +284,34 @@ void KeyboardTimingTest::shiftAllAsksForMilliseconds() {
     QCOMPARE(t.cell(0, 1), "[00:00.00]");
     QCOMPARE(t.cell(0, 2), "[00:03.00]");
     QCOMPARE(t.cell(1, 2), "[00:04.00]");
+}
+
+void KeyboardTimingTest::speedFromKeysAndMenu() {
+    TimingWindow t(true);
+    LyricsGrid* grid = t.w.form->StringGrid1;
+    auto* label = t.w.form->findChild<QLabel*>(QStringLiteral("speedLabel"));
+    QVERIFY(label != nullptr && !label->isVisible());
+    grid->setCurrentCell(0, 2);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(t.w.player.speed(), 0.75);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("0.75×"));
+    QCOMPARE(grid->currentRow(), 2);  // the keys do not move the current cell
+
+    auto* menu = t.w.form->gridMenu()->findChild<QMenu*>(QStringLiteral("speedMenu"));
+    QVERIFY(menu != nullptr);
+    QAction* normal = nullptr;
+    QStringList checked;
+    for (QAction* action : menu->actions()) {
+        if (action->isChecked()) checked << action->text();
+        if (action->text() == QStringLiteral("1×")) normal = action;
+    }
+    QCOMPARE(checked, QStringList{QStringLiteral("0.75×")});
+    QVERIFY(normal != nullptr);
+    normal->trigger();
+    QCOMPARE(t.w.player.speed(), 1.0);
+    QVERIFY(!label->isVisible());
 }
 
 QTEST_MAIN(KeyboardTimingTest)

@@ -133,3 +133,24 @@ TEST(ShiftAll, moves_every_time_tag_and_stops_at_zero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Speed, steps_through_the_speeds_and_stops_at_the_ends) {
+    SessionRig rig;
+    std::vector<double> seen;
+    for (int step = 0; step < 5; ++step) {
+        rig.session.slower();
+        seen.push_back(rig.state().speed);
+    }
+    EXPECT_EQ(seen, (std::vector<double>{0.9, 0.75, 0.6, 0.5, 0.5}));
+    rig.session.faster();
+    EXPECT_EQ(rig.state().speed, 0.6);
+    EXPECT_EQ(rig.player.speed(), 0.6);
+    rig.session.setSpeed(3.0);  // what a settings file may hold
+    EXPECT_EQ(rig.state().speed, 1.0);
+    rig.session.faster();
+    EXPECT_EQ(rig.player.speed(), 1.0);
+}
+
+}  // namespace

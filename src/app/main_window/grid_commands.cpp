@@ -74,7 +74,10 @@ void TForm1::createGridCommands() {
          Keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [this] { redoChange(); }});
 
+    gridMenu_->addSeparator();
+    createSpeedCommands();
     showUndoState();
+    showSpeed();
 
     // The keyboard's media key pauses wherever the focus is in the window.
     for (const Qt::Key key :

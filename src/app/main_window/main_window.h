@@ -23,6 +23,7 @@ class PositionSlider;
 class SongListBox;
 class QLabel;
 class QAction;
+class QActionGroup;
 class QMenu;
 class QStatusBar;
 class QTimer;
@@ -144,6 +145,9 @@ public:
     void shiftAllTags();
     void undoChange();
     void redoChange();
+    void choosePlaybackSpeed(double speed);
+    void playFaster();
+    void playSlower();
     QMenu* gridMenu() const { return gridMenu_; }
 
     // Files from the command line or dropped on the window: the songs fill the song list, the
@@ -181,6 +185,8 @@ private:
     void createGridCommands();
     // Undo and redo offered as they can be, and the title marking unsaved changes.
     void showUndoState();
+    void createSpeedCommands();
+    void showSpeed();
     void showSongList();
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
@@ -198,6 +204,8 @@ private:
     QMenu* gridMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QActionGroup* speedGroup_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
     // The starts of each timer that the running QTimer stands for.
     uint32_t clockStarts_ = 0;
     uint32_t previewStarts_ = 0;

@@ -55,6 +55,7 @@ void TForm1::showSession() {
     showSongInfo();
     StringGrid1->setTimingKeys(state.isPlaying);
     showUndoState();
+    showSpeed();
 }
 
 void TForm1::showSongList() {

@@ -46,6 +46,7 @@ struct PlaybackState {
     TimerSwitch clock;        // 50 ms: position, slider and current time; the end of the song
     TimerSwitch startWatch;   // 300 ms: waits for the player to play, then starts the clock
     TimerSwitch previewTick;  // 100 ms: the lyric banner
+    double speed = 1.0;       // of playback; slower keeps the pitch, times stay the song's
     bool bannerVisible = false;
     std::string bannerText;  // bytes in bannerEncoding
     TextEncoding bannerEncoding = TextEncoding::Utf8;
@@ -78,6 +79,10 @@ public:
     void nextSong();
     void jumpBack();
     void jumpForward();
+    // One of kPlaybackSpeeds; faster and slower step through them.
+    void setSpeed(double speed);
+    void faster();
+    void slower();
 
     // The timers and the position slider
     void startWatchTick();

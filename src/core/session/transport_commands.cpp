@@ -1,6 +1,7 @@
 // The song list and the transport: play, stop, pause, previous and next, the 5-second jumps.
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <limits>
 
 #include "core/session/file_access.h"
@@ -119,6 +120,23 @@ void Session::playFromRow(GridCell current) {
     }
     if (player_.playState() == PlayState::Paused) player_.pauseToggle();
     player_.seek(std::max(tagMs - kReplayLeadMs, 0));
+}
+
+void Session::setSpeed(double speed) {
+    player_.setSpeed(clampSpeed(speed));
+    state_.speed = player_.speed();
+}
+
+void Session::faster() {
+    const auto next = std::find_if(std::begin(kPlaybackSpeeds), std::end(kPlaybackSpeeds),
+                                   [this](double speed) { return speed > state_.speed; });
+    if (next != std::end(kPlaybackSpeeds)) setSpeed(*next);
+}
+
+void Session::slower() {
+    const auto next = std::find_if(std::rbegin(kPlaybackSpeeds), std::rend(kPlaybackSpeeds),
+                                   [this](double speed) { return speed < state_.speed; });
+    if (next != std::rend(kPlaybackSpeeds)) setSpeed(*next);
 }
 
 }  // namespace core
