@@ -219,6 +219,18 @@
         <source>重做</source>
         <translation>Redo</translation>
     </message>
+    <message>
+        <source>播放速度</source>
+        <translation>Playback speed</translation>
+    </message>
+    <message>
+        <source>加快</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>减慢</source>
+        <translation>Slower</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
