@@ -90,6 +90,10 @@ public:
     std::optional<GridCell> deleteLine(GridCell current);
 
     // Timing
+    // How late the user presses after hearing a line begin: taken off every stamp, never below
+    // 0. Kept clamped to what appliedReactionTime allows; 0 stamps the position itself.
+    void setReactionTime(int32_t ms);
+    int32_t reactionTime() const { return reactionTimeMs_; }
     void stamp(GridCell chosen);
     void distributeEvenly();
     void loadPreview();
@@ -109,6 +113,7 @@ private:
     SongList songs_;
     LyricsDocument document_;
     PlaybackState state_;
+    int32_t reactionTimeMs_ = 0;
 };
 
 }  // namespace core
