@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
-
+#include <memory>
 #include <optional>
 
 #include "app/document_encoding.h"
@@ -133,6 +133,8 @@ public:
     void Timer2Timer();
     void Timer4Timer();
     void LoadPreview();
+    // Measures how late the user presses after a beat and, if kept, takes it off every stamp.
+    void calibrateReactionTime();
 
     // Files from the command line or dropped on the window: the songs fill the song list, the
     // lyrics file is opened, and each other file is reported.
@@ -145,6 +147,13 @@ public:
     core::Session& session() { return session_; }
     // Shows what the session holds: boxes, slider, labels, banner, song list and timers.
     void showSession();
+
+    // Where the settings are kept (empty: the desktop's usual place), for what a handler keeps.
+    void setSettingsFile(const QString& file) { settingsFile_ = file; }
+    // What plays the calibration's click track: the installed engine unless a test says otherwise.
+    void setCalibrationPlayerFactory(std::function<std::unique_ptr<core::AudioPlayer>()> make) {
+        makeCalibrationPlayer_ = std::move(make);
+    }
 
     core::AudioPlayer& player() { return player_; }
     AppDialogs& dialogs() { return dialogs_; }
@@ -179,6 +188,8 @@ private:
     core::AudioPlayer& player_;
     AppDialogs& dialogs_;
     TForm2* Form2 = nullptr;
+    QString settingsFile_;
+    std::function<std::unique_ptr<core::AudioPlayer>()> makeCalibrationPlayer_;
     // The starts of each timer that the running QTimer stands for.
     uint32_t clockStarts_ = 0;
     uint32_t previewStarts_ = 0;
