@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/calibration/calibration_dialog.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/translations.h"
@@ -16,19 +17,22 @@ using namespace core;
 namespace {
 
 struct Texts {
-    QString caption;  // a label's caption
-    QString hint;     // a button's hint
-    QString message;  // a message box's text
-    QString header;   // a grid header cell
+    QString caption;      // a label's caption
+    QString hint;         // a button's hint
+    QString message;      // a message box's text
+    QString header;       // a grid header cell
+    QString dialogTitle;  // the calibration dialog's title
 };
 
 Texts textsOfAWindow() {
     WindowFixture window;
     window.form->FormShow();
     window.form->epEfTrBtn15->click();  // no song: a message box
+    const CalibrationDialog calibration({}, window.dialogs, 0);
     return {window.form->epShadowLabel2->text(), window.form->epEfTrBtn2->toolTip(),
             window.dialogs.messages.value(0),
-            QString::fromStdString(window.form->StringGrid1->gridModel()->cell(0, 0))};
+            QString::fromStdString(window.form->StringGrid1->gridModel()->cell(0, 0)),
+            calibration.windowTitle()};
 }
 
 }  // namespace
@@ -69,6 +73,7 @@ void TranslationTest::englishInterface() {
     QCOMPARE(texts.hint, QStringLiteral("Play"));
     QCOMPARE(texts.message, QStringLiteral("Please open a song first!"));
     QCOMPARE(texts.header, QStringLiteral("Time tag 1"));
+    QCOMPARE(texts.dialogTitle, QStringLiteral("Calibrate Reaction Time"));
 }
 
 void TranslationTest::chineseInterface() {
@@ -79,6 +84,7 @@ void TranslationTest::chineseInterface() {
     QCOMPARE(texts.hint.toUtf8(), QByteArray("播放"));
     QCOMPARE(texts.message.toUtf8(), QByteArray("请先打开一首歌曲!"));
     QCOMPARE(texts.header.toUtf8(), QByteArray("时间标签1"));
+    QCOMPARE(texts.dialogTitle.toUtf8(), QByteArray("校准反应时间"));
 }
 
 QTEST_MAIN(TranslationTest)
