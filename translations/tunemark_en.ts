@@ -1,6 +1,61 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CalibrationDialog</name>
+    <message>
+        <source>校准反应时间</source>
+        <translation>Calibrate Reaction Time</translation>
+    </message>
+    <message>
+        <source>单击“开始”后将播放 %1 声咔哒声。请在每次听到咔哒声时按一下空格键，就像为歌词打时间标签时那样。</source>
+        <translation>Click Start to hear %1 clicks. Press Space each time you hear a click, just as you do when time-stamping lyrics.</translation>
+    </message>
+    <message>
+        <source>当前反应时间：%1 毫秒</source>
+        <translation>Current reaction time: %1 ms</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>归零</source>
+        <translation>Reset to 0</translation>
+    </message>
+    <message>
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请在每次听到咔哒声时按空格键……</source>
+        <translation>Press Space on each click…</translation>
+    </message>
+    <message>
+        <source>再测一次</source>
+        <translation>Run Again</translation>
+    </message>
+    <message>
+        <source>靠近咔哒声的按键太少（共按了 %1 次，至少需要 %2 次），请再测一次。</source>
+        <translation>Too few presses near a click (%1 presses in all; at least %2 are needed). Please run again.</translation>
+    </message>
+    <message>
+        <source>反应时间：%1 毫秒（中位绝对偏差 %2 毫秒，有效按键 %3 次）</source>
+        <translation>Reaction time: %1 ms (median absolute deviation %2 ms, %3 presses counted)</translation>
+    </message>
+    <message>
+        <source>您比咔哒声按得早；保留后时间标签不提前。</source>
+        <translation>You pressed ahead of the clicks; if you keep this, time tags are not moved earlier.</translation>
+    </message>
+    <message>
+        <source>保留这个值吗？以后打上的时间标签都将提前 %1 毫秒。</source>
+        <translation>Keep this value? Time tags stamped from now on will be %1 ms earlier.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>边听歌边为歌词打上时间标签，保存为 LRC 文件。</source>

@@ -139,6 +139,10 @@ int runTunemark(const StartupParts& parts) {
         return 1;
     }
     const std::unique_ptr<QSettings> settings = openSettings(parts.settingsFile);
+    form1->setSettingsFile(parts.settingsFile);
+    form1->session().setReactionTime(settings->value(setting::kReactionTimeMs, 0).toInt());
+    form1->session().setSpeed(settings->value(setting::kPlaybackSpeed, 1.0).toDouble());
+    form1->showSession();
     // A first run keeps the window where its layout puts it.
     if (settings->contains(setting::kWindowGeometry))
         form1->restoreGeometry(settings->value(setting::kWindowGeometry).toByteArray());

@@ -3,8 +3,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "app/qt_dialogs.h"
 #include "app/audio_engine_loader.h"
+#include "app/qt_dialogs.h"
 #include "core/songs/deferred_audio_player.h"
 
 StartupParts productionStartupParts(const QStringList& files) {

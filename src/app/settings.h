@@ -13,4 +13,6 @@ inline const QString kWindowGeometry = QStringLiteral("window/geometry");
 inline const QString kOpenFolder = QStringLiteral("openDialog/folder");
 inline const QString kOpenFilterEntry = QStringLiteral("openDialog/fileTypeEntry");
 inline const QString kSaveFolder = QStringLiteral("saveDialog/folder");
+inline const QString kPlaybackSpeed = QStringLiteral("playback/speed");
+inline const QString kReactionTimeMs = QStringLiteral("timing/reactionTimeMs");
 }  // namespace setting

@@ -2,6 +2,7 @@
 // the file dialogs' folders and file-type entry. A first run looks as the layout says.
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +59,7 @@ private slots:
     void initTestCase() { QVERIFY(folder_.isValid()); }
     void windowComesBackWhereItWas();
     void dialogsStartWhereTheLastRunLeftThem();
+    void speedComesBack();
 
 private:
     QTemporaryDir folder_;
@@ -101,6 +103,24 @@ void RememberedSettingsTest::dialogsStartWhereTheLastRunLeftThem() {
     whenDialogShown([&](QFileDialog* dialog) { saveFolder = dialog->directory().absolutePath(); });
     dialogs.saveFile(QString(), QStringLiteral(".lrc"));
     QCOMPARE(saveFolder, saved);
+}
+
+void RememberedSettingsTest::speedComesBack() {
+    const QString file = folder_.filePath(QStringLiteral("speed.conf"));
+    runOnce(file, [](TForm1* form) { form->playSlower(); });
+    double speed = 0;
+    bool labelShown = false;
+    runOnce(file, [&](TForm1* form) {
+        speed = form->player().speed();
+        labelShown = form->findChild<QLabel*>(QStringLiteral("speedLabel"))->isVisible();
+    });
+    QCOMPARE(speed, 0.9);
+    QVERIFY(labelShown);
+
+    // A hand-edited file cannot ask for a speed the player does not offer.
+    openSettings(file)->setValue(setting::kPlaybackSpeed, 7);
+    runOnce(file, [&](TForm1* form) { speed = form->player().speed(); });
+    QCOMPARE(speed, 1.0);
 }
 
 QTEST_MAIN(RememberedSettingsTest)

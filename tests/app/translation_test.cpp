@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "app/calibration/calibration_dialog.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/help/help_window.h"
@@ -18,11 +19,12 @@ using namespace core;
 namespace {
 
 struct Texts {
-    QString caption;  // a label's caption
-    QString hint;     // a button's hint
-    QString message;  // a message box's text
-    QString header;   // a grid header cell
-    QString help;     // the help window's help page
+    QString caption;      // a label's caption
+    QString hint;         // a button's hint
+    QString message;      // a message box's text
+    QString header;       // a grid header cell
+    QString help;         // the help window's help page
+    QString dialogTitle;  // the calibration dialog's title
 };
 
 Texts textsOfAWindow() {
@@ -30,10 +32,13 @@ Texts textsOfAWindow() {
     window.form->FormShow();
     window.form->epEfTrBtn15->click();  // no song: a message box
     const TForm2 help(window.dialogs, window.form.get());
-    return {window.form->epShadowLabel2->text(), window.form->epEfTrBtn2->toolTip(),
+    const CalibrationDialog calibration({}, window.dialogs, 0);
+    return {window.form->epShadowLabel2->text(),
+            window.form->epEfTrBtn2->toolTip(),
             window.dialogs.messages.value(0),
             QString::fromStdString(window.form->StringGrid1->gridModel()->cell(0, 0)),
-            help.Memo1->toPlainText()};
+            help.Memo1->toPlainText(),
+            calibration.windowTitle()};
 }
 
 }  // namespace
@@ -79,6 +84,7 @@ void TranslationTest::englishInterface() {
     QVERIFY(texts.help.contains(QStringLiteral("\n\nKeys and the context menu\n")));
     QVERIFY(texts.help.contains(QStringLiteral("3. Ctrl+Space, the media Play/Pause key")));
     QVERIFY(texts.help.endsWith(QStringLiteral("from then on.")));
+    QCOMPARE(texts.dialogTitle, QStringLiteral("Calibrate Reaction Time"));
 }
 
 void TranslationTest::chineseInterface() {
@@ -91,6 +97,7 @@ void TranslationTest::chineseInterface() {
     QCOMPARE(texts.header.toUtf8(), QByteArray("时间标签1"));
     QVERIFY(texts.help.startsWith(QStringLiteral("一、使用说明\n")));
     QVERIFY(texts.help.contains(QStringLiteral("\n\n二、键盘操作\n")));
+    QCOMPARE(texts.dialogTitle.toUtf8(), QByteArray("校准反应时间"));
 }
 
 QTEST_MAIN(TranslationTest)

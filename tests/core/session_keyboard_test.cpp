@@ -147,7 +147,9 @@ TEST(Speed, steps_through_the_speeds_and_stops_at_the_ends) {
     rig.session.faster();
     EXPECT_EQ(rig.state().speed, 0.6);
     EXPECT_EQ(rig.player.speed(), 0.6);
-    rig.session.setSpeed(3.0);  // what a settings file may hold
+    rig.session.setSpeed(0.8);  // what a settings file may hold: the nearest offered
+    EXPECT_EQ(rig.state().speed, 0.75);
+    rig.session.setSpeed(3.0);
     EXPECT_EQ(rig.state().speed, 1.0);
     rig.session.faster();
     EXPECT_EQ(rig.player.speed(), 1.0);

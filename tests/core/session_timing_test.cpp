@@ -1,6 +1,7 @@
 // Time stamping, even distribution and the lyric banner of the session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,54 @@ TEST_P(StampTable, stamps_the_chosen_tag_cell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, StampTable, testing::ValuesIn(kStampCases), caseName<StampCase>);
+
+struct ReactionStampCase {
+    const char* name;
+    int32_t reactionMs;  // as set; what is taken off is never negative
+    bool clockShowsThisPlay;
+    std::string clockText;
+    int32_t playerPosition;
+    std::string stamp;
+    double speed = 1.0;  // played slower, the reaction covers less of the song
+};
+
+const ReactionStampCase kReactionStampCases[] = {
+    {"none_stamps_the_clock_as_it_is", 0, true, "01:23.456", 99000, "[01:23.45]"},
+    {"taken_off_the_clock", 180, true, "01:23.456", 99000, "[01:23.27]"},
+    {"across_a_minute", 250, true, "01:00.100", 99000, "[00:59.85]"},
+    {"into_fewer_minute_digits", 200, true, "100:00.100", 99000, "[99:59.90]"},
+    {"never_below_zero", 300, true, "00:00.120", 99000, "[00:00.00]"},
+    {"taken_off_the_player_before_the_clock", 180, false, "02:00.000", 1234, "[00:01.05]"},
+    {"player_never_below_zero", 180, false, "", 100, "[00:00.00]"},
+    {"typed_text_is_stamped_as_typed", 180, true, "abcdefghij", 99000, "[abcdefgh]"},
+    {"pressing_ahead_takes_nothing_off", -40, true, "01:23.456", 99000, "[01:23.45]"},
+    {"half_speed_takes_half", 180, true, "01:23.456", 99000, "[01:23.36]", 0.5},
+    {"three_quarter_speed", 200, true, "01:23.456", 99000, "[01:23.30]", 0.75},
+};
+
+class ReactionStampTable : public testing::TestWithParam<ReactionStampCase> {};
+
+TEST_P(ReactionStampTable, stamps_the_time_the_line_was_heard) {
+    const ReactionStampCase& c = GetParam();
+    SessionRig rig;
+    rig.lyricLines({"first"});
+    rig.playingAt(99000, 200000);
+    rig.session.setSpeed(c.speed);
+    rig.session.setReactionTime(c.reactionMs);
+    auto& s = rig.state();
+    s.clockShowsThisPlay = c.clockShowsThisPlay;
+    s.clockText = c.clockText;
+    rig.player.setPosition(c.playerPosition);
+
+    rig.session.stamp({0, 1});
+
+    EXPECT_EQ(rig.document().cell(0, 1), c.stamp);
+    EXPECT_EQ(s.clockText, c.clockText);  // the clock still shows the position itself
+    EXPECT_EQ(rig.session.reactionTime(), std::max(c.reactionMs, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, ReactionStampTable, testing::ValuesIn(kReactionStampCases),
+                         caseName<ReactionStampCase>);
 
 struct DistributionCase {
     const char* name;

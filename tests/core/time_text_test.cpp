@@ -31,6 +31,18 @@ TEST(CurrentTimeText, ShowsMinutesSecondsAndMilliseconds) {
     }
 }
 
+// The clock's own texts read back to their position; anything else, typed by the user, does not.
+TEST(CurrentTimeMs, ReadsBackOnlyTheClocksOwnForm) {
+    for (const int32_t ms : {0, 5, 59999, 187045, 3600000, 6000000, kMax}) {
+        EXPECT_EQ(currentTimeMs(currentTimeText(ms)), ms) << ms;
+    }
+    for (const char* typed :
+         {"", "abcdefghij", "1:23.456", "01:23.45", "01:23.4567", "01:60.000", "01:23,456",
+          "01-23.456", "-1:23.456", "01:2x.456", "99999999:00.000", "35791:23.648"}) {
+        EXPECT_EQ(currentTimeMs(typed), std::nullopt) << typed;
+    }
+}
+
 TEST(LengthLabelText, RoundsToWholeSecondsHalfToEven) {
     const TimeCase cases[] = {
         {0, "00:00"},       {499, "00:00"},    {500, "00:00"},    {501, "00:01"},

@@ -76,6 +76,7 @@ void TForm1::createGridCommands() {
 
     gridMenu_->addSeparator();
     createSpeedCommands();
+    add({QT_TR_NOOP("校准反应时间…"), {}, [this] { calibrateReactionTime(); }});
     showUndoState();
     showSpeed();
 

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
-
+#include <memory>
 #include <optional>
 
 #include "app/document_encoding.h"
@@ -136,6 +136,8 @@ public:
     void Timer2Timer();
     void Timer4Timer();
     void LoadPreview();
+    // Measures how late the user presses after a beat and, if kept, takes it off every stamp.
+    void calibrateReactionTime();
 
     // The grid's keys and context menu: timing, corrections by ear and undo.
     void stampKeyPressed();
@@ -162,6 +164,13 @@ public:
     // Shows what the session holds: boxes, slider, labels, banner, song list and timers.
     void showSession();
 
+    // Where the settings are kept (empty: the desktop's usual place), for what a handler keeps.
+    void setSettingsFile(const QString& file) { settingsFile_ = file; }
+    // What plays the calibration's click track: the installed engine unless a test says otherwise.
+    void setCalibrationPlayerFactory(std::function<std::unique_ptr<core::AudioPlayer>()> make) {
+        makeCalibrationPlayer_ = std::move(make);
+    }
+
     core::AudioPlayer& player() { return player_; }
     AppDialogs& dialogs() { return dialogs_; }
 
@@ -187,6 +196,7 @@ private:
     void showUndoState();
     void createSpeedCommands();
     void showSpeed();
+    void rememberSpeed();
     void showSongList();
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
@@ -206,6 +216,8 @@ private:
     QAction* redoAction_ = nullptr;
     QActionGroup* speedGroup_ = nullptr;
     QLabel* speedLabel_ = nullptr;
+    QString settingsFile_;
+    std::function<std::unique_ptr<core::AudioPlayer>()> makeCalibrationPlayer_;
     // The starts of each timer that the running QTimer stands for.
     uint32_t clockStarts_ = 0;
     uint32_t previewStarts_ = 0;

@@ -8,6 +8,7 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/main_window/main_window.h"
+#include "app/settings.h"
 #include "core/songs/audio_player.h"
 
 namespace {
@@ -62,14 +63,21 @@ void TForm1::showSpeed() {
 void TForm1::choosePlaybackSpeed(double speed) {
     const ShowAfter show{*this};
     session_.setSpeed(speed);
+    rememberSpeed();
 }
 
 void TForm1::playFaster() {
     const ShowAfter show{*this};
     session_.faster();
+    rememberSpeed();
 }
 
 void TForm1::playSlower() {
     const ShowAfter show{*this};
     session_.slower();
+    rememberSpeed();
+}
+
+void TForm1::rememberSpeed() {
+    openSettings(settingsFile_)->setValue(setting::kPlaybackSpeed, session_.state().speed);
 }

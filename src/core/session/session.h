@@ -99,6 +99,10 @@ public:
     std::optional<GridCell> deleteLine(GridCell current);
 
     // Timing
+    // How late the user presses after hearing a line begin: taken off every stamp, never below
+    // 0. Kept clamped to what appliedReactionTime allows; 0 stamps the position itself.
+    void setReactionTime(int32_t ms);
+    int32_t reactionTime() const { return reactionTimeMs_; }
     void stamp(GridCell chosen);
     void distributeEvenly();
     void loadPreview();
@@ -143,6 +147,7 @@ private:
     LyricsDocument document_;
     DocumentHistory history_;
     PlaybackState state_;
+    int32_t reactionTimeMs_ = 0;
 };
 
 }  // namespace core

@@ -1,4 +1,7 @@
 // Time stamping, even distribution and the lyric banner's preview.
+#include <algorithm>
+#include <cmath>
+
 #include "core/lyrics/lrc_file_name.h"
 #include "core/session/file_access.h"
 #include "core/session/notice.h"
@@ -7,17 +10,30 @@
 #include "core/timing/even_distribution.h"
 #include "core/timing/preview_loader.h"
 #include "core/timing/preview_tick.h"
+#include "core/timing/reaction_time.h"
 #include "core/timing/time_text.h"
 
 namespace core {
+
+void Session::setReactionTime(int32_t ms) {
+    reactionTimeMs_ = appliedReactionTime(ms);
+}
 
 void Session::stamp(GridCell chosen) {
     if (!state_.isPlaying) return;
     if (chosen.column >= kTextColumn || chosen.row < 1) return;
     // Right after Play the clock has not run yet: what it shows is empty or an earlier play's
     // time, so the player's own position is the time being heard.
-    const std::string time =
+    std::string time =
         state_.clockShowsThisPlay ? state_.clockText : currentTimeText(player_.position());
+    // The user pressed a reaction time after the line began; played slower, that wait covers
+    // less of the song. Text typed into the clock is no time to take it from and is stamped as
+    // it is.
+    if (reactionTimeMs_ > 0) {
+        const auto songMs = static_cast<int32_t>(std::lround(reactionTimeMs_ * state_.speed));
+        if (const std::optional<int32_t> heard = currentTimeMs(time))
+            time = currentTimeText(std::max(*heard - songMs, 0));
+    }
     document_.setCell(chosen.column, chosen.row, stampText(time));
     history_.record(document_);
 }

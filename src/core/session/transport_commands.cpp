@@ -1,5 +1,6 @@
 // The song list and the transport: play, stop, pause, previous and next, the 5-second jumps.
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <limits>
@@ -123,7 +124,12 @@ void Session::playFromRow(GridCell current) {
 }
 
 void Session::setSpeed(double speed) {
-    player_.setSpeed(clampSpeed(speed));
+    // Only the speeds offered: the nearest of them to what a settings file may hold.
+    speed = clampSpeed(speed);
+    speed = *std::min_element(
+        std::begin(kPlaybackSpeeds), std::end(kPlaybackSpeeds),
+        [speed](double a, double b) { return std::abs(a - speed) < std::abs(b - speed); });
+    player_.setSpeed(speed);
     state_.speed = player_.speed();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
 
 namespace core {
 
@@ -12,6 +13,27 @@ std::string currentTimeText(int32_t positionMs) {
     std::snprintf(buffer, sizeof buffer, "%02" PRId64 ":%02" PRId64 ".%03" PRId64, p / 60000,
                   p / 1000 % 60, p % 1000);
     return buffer;
+}
+
+std::optional<int32_t> currentTimeMs(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    // Two minute digits at least; seven at most, which keeps an int32_t from overflowing.
+    if (colon == std::string_view::npos || colon < 2 || colon > 7) return std::nullopt;
+    if (text.size() != colon + 7 || text[colon + 3] != '.') return std::nullopt;
+    int64_t minutes = 0, seconds = 0, millis = 0;
+    const auto digits = [&](std::size_t from, std::size_t to, int64_t& value) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    if (!digits(0, colon, minutes) || !digits(colon + 1, colon + 3, seconds) ||
+        !digits(colon + 4, colon + 7, millis) || seconds > 59)
+        return std::nullopt;
+    const int64_t ms = minutes * 60000 + seconds * 1000 + millis;
+    if (ms > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(ms);
 }
 
 std::string lengthLabelText(int32_t lengthMs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace core {
 // counting past 59, so an hour reads 60:00.000), two-digit seconds, three-digit milliseconds.
 // A negative position is shown as 00:00.000: a player never plays before the start.
 std::string currentTimeText(int32_t positionMs);
+
+// The position of a current-time text in exactly the form currentTimeText writes; nothing for
+// any other text, such as one the user typed into the clock.
+std::optional<int32_t> currentTimeMs(std::string_view text);
 
 // The song-length label, "mm:ss": the length rounded to whole seconds, an exact half to the even
 // neighbour (2500 ms -> 00:02, 3500 ms -> 00:04); minutes keep counting (100:00). A negative
