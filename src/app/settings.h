@@ -4,7 +4,7 @@
 #include <memory>
 
 // What Tunemark keeps between runs, in the desktop's usual place
-// ($XDG_CONFIG_HOME/Tunemark/Tunemark.conf), or in `file` when one is given.
+// ($XDG_CONFIG_HOME/Tunemark/Tunemark.ini), or in `file` when one is given.
 std::unique_ptr<QSettings> openSettings(const QString& file = {});
 
 // Keys of the kept values.
