@@ -58,7 +58,7 @@ void pressSpace(CalibrationDialog& dialog, bool autoRepeat = false) {
 // One run: a press at each of `pressTimes` (the player's position then), then the track ends.
 void runWithPresses(CalibrationDialog& dialog, CalibrationPlayers& players,
                     const std::vector<int32_t>& pressTimes) {
-    dialog.runButton->click();
+    QTest::keyClick(&dialog, Qt::Key_Return);  // Enter starts
     QVERIFY(dialog.isRunning());
     FakeAudioPlayer& player = *players.made.back();
     for (const int32_t time : pressTimes) {
@@ -197,7 +197,7 @@ void CalibrationTest::keptLagIsWhatThePressesShow() {
         // Space after the run counts for nothing.
         pressSpace(dialog);
         QVERIFY2(dialog.status->text() == shown, qPrintable(dialog.status->text()));
-        dialog.keepButton->click();
+        QTest::keyClick(&dialog, Qt::Key_Return);  // Enter keeps what was measured
     });
 
     QVERIFY(std::abs(w.form->session().reactionTime() - kept) <= 2);

@@ -58,6 +58,9 @@ CalibrationDialog::CalibrationDialog(PlayerFactory makePlayer, AppDialogs& dialo
     keepButton = makeButton(QStringLiteral("keepButton"), tr("保留"), this);
     cancelButton = makeButton(QStringLiteral("cancelButton"), tr("取消"), this);
     keepButton->setEnabled(false);
+    // Enter starts, and once a time is measured keeps it: the buttons take no focus, so that
+    // Space never presses one.
+    runButton->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(runButton);
@@ -155,6 +158,8 @@ void CalibrationDialog::finishRun() {
 }
 
 void CalibrationDialog::showResult() {
+    runButton->setDefault(!result_);
+    keepButton->setDefault(result_.has_value());
     if (!result_) {
         keepButton->setEnabled(false);
         status->setText(tr("靠近咔哒声的按键太少（共按了 %1 次，至少需要 %2 次），请再测一次。")
