@@ -95,11 +95,13 @@ std::size_t TimeStretchStage::pullStretched(AudioDecoder& source, float* out,
                 const std::size_t dropped = stretcher_->retrieve(
                     planarPointers_.data(), std::min({ready, delayToDrop_, kBlock}));
                 delayToDrop_ -= std::min(dropped, delayToDrop_);
+                if (dropped == 0) break;  // never spin in the callback
                 continue;
             }
             const std::size_t got = retrieve(out + produced * channels_, std::min(wanted, ready));
             produced += got;
             outputGiven_ += static_cast<int64_t>(got);
+            if (got == 0) break;
             continue;
         }
         if (sourceEnded_) break;  // drained
