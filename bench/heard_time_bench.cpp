@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
             for (double oldAudio : result.oldAudioMs) std::printf(" %.1f", oldAudio);
             std::printf(" ms");
         }
+        if (result.underruns > 0) {
+            std::printf("  %lld underruns", static_cast<long long>(result.underruns));
+        }
         if (result.heardTwiceMs) {
             std::printf("  pause: twice %.1f ms, skipped %.1f ms", *result.heardTwiceMs,
                         *result.skippedMs);

@@ -42,6 +42,10 @@ public:
     // The song frame being heard now: never backwards, never before the restart frame, never
     // past the audio handed.
     virtual int64_t heardFrame() = 0;
+
+    // How often the output ran out of audio before the end of the song, since it was opened;
+    // 0 where the output cannot tell.
+    virtual int64_t underruns() = 0;
 };
 
 // Opens an output for the first Play and remembers which kind answered, so later Plays use the

@@ -181,7 +181,15 @@ void PulseAudioOutput::onWritable(pa_stream*, std::size_t bytes, void* self) noe
 void PulseAudioOutput::onUnderflow(pa_stream*, void* self) noexcept {
     auto* output = static_cast<PulseAudioOutput*>(self);
     // Mid-song (a starved stream) the server's timing stays right: it waits for more audio.
-    if (!output->endTriggered_ || output->ranDryAtEnd_) return;
+    if (!output->endTriggered_) {
+        // Right after a flush (a seek, a change of speed) the server reports one while the new
+        // audio is on its way: a seam, not a starved stream.
+        const auto targetFrames = static_cast<int64_t>(
+            kTargetLatencyUsec * static_cast<pa_usec_t>(output->sampleRate_) / PA_USEC_PER_SEC);
+        if (output->handedEnd_ - output->restartFrame_ > targetFrames) ++output->underruns_;
+        return;
+    }
+    if (output->ranDryAtEnd_) return;
     output->ranDryAtEnd_ = true;
     output->ranDryAtNs_ = steadyNowNs();
 }

@@ -30,6 +30,7 @@ public:
     bool pause() override;
     void unpause() override;
     int64_t heardFrame() override;
+    int64_t underruns() override { return underruns_; }
 
 private:
     static void onContextState(pa_context* context, void* self) noexcept;
@@ -63,4 +64,5 @@ private:
     bool ranDryAtEnd_ = false;
     int64_t ranDryAtNs_ = 0;
     int64_t lastAnswer_ = 0;
+    int64_t underruns_ = 0;
 };

@@ -137,6 +137,12 @@ PlayState RealAudioPlayer::playState() {
     return endedLocked() ? PlayState::Ended : PlayState::Playing;
 }
 
+int64_t RealAudioPlayer::outputUnderruns() {
+    if (!device_) return 0;
+    DeviceLock lock(device_.get());
+    return device_->underruns();
+}
+
 int32_t RealAudioPlayer::length() {
     return lengthMs_;
 }

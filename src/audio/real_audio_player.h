@@ -36,6 +36,9 @@ public:
 
     // Which output plays: "pulse" or "sdl"; empty while none is open.
     const char* outputName() const { return device_ ? device_->name() : ""; }
+    // How often the open output ran out of audio mid-song (0 where it cannot tell), for tests
+    // and benchmarks.
+    int64_t outputUnderruns();
 
 private:
     enum class Mode { NoClip, Stopped, Playing, Paused };

@@ -27,6 +27,8 @@ public:
     bool pause() override { return false; }
     void unpause() override {}
     int64_t heardFrame() override;
+    // SDL plays silence where the callback is late, and does not tell.
+    int64_t underruns() override { return 0; }
 
 private:
     static void fill(void* self, unsigned char* stream, int bytes) noexcept;

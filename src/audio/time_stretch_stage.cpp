@@ -34,22 +34,29 @@ TimeStretchStage::TimeStretchStage(int sampleRate, int channels, double speed)
 TimeStretchStage::~TimeStretchStage() = default;
 
 void TimeStretchStage::prepareFor(double speed) {
-    if (stretcher_ || clampSpeed(speed) == kNormal) return;
-    stretcher_ = std::make_unique<RubberBandStretcher>(
-        static_cast<std::size_t>(sampleRate_), channels_, kOptions, 1.0 / clampSpeed(speed));
-    stretcher_->setMaxProcessSize(kBlock);
+    speed = clampSpeed(speed);
+    if (speed == kNormal || stretcherFor(speed)) return;
+    auto stretcher = std::make_unique<RubberBandStretcher>(static_cast<std::size_t>(sampleRate_),
+                                                           channels_, kOptions, 1.0 / speed);
+    stretcher->setMaxProcessSize(kBlock);
+    stretchers_.push_back({speed, std::move(stretcher)});
+    if (!planar_.empty()) return;
     interleaved_.assign(kBlock * channels_, 0.0f);
     planar_.assign(channels_, std::vector<float>(kBlock, 0.0f));
-    planarPointers_.clear();
     for (auto& channel : planar_) planarPointers_.push_back(channel.data());
+}
+
+RubberBandStretcher* TimeStretchStage::stretcherFor(double speed) const {
+    for (const SpeedStretcher& made : stretchers_) {
+        if (made.speed == speed) return made.stretcher.get();
+    }
+    return nullptr;
 }
 
 void TimeStretchStage::setSpeed(double speed) {
     speed_ = clampSpeed(speed);
-    if (speed_ != kNormal) {
-        prepareFor(speed_);
-        stretcher_->setTimeRatio(1.0 / speed_);
-    }
+    prepareFor(speed_);
+    stretcher_ = stretcherFor(speed_);
     restart();
 }
 
@@ -95,11 +102,13 @@ std::size_t TimeStretchStage::pullStretched(AudioDecoder& source, float* out,
                 const std::size_t dropped = stretcher_->retrieve(
                     planarPointers_.data(), std::min({ready, delayToDrop_, kBlock}));
                 delayToDrop_ -= std::min(dropped, delayToDrop_);
+                if (dropped == 0) break;  // never spin in the callback
                 continue;
             }
             const std::size_t got = retrieve(out + produced * channels_, std::min(wanted, ready));
             produced += got;
             outputGiven_ += static_cast<int64_t>(got);
+            if (got == 0) break;
             continue;
         }
         if (sourceEnded_) break;  // drained

@@ -22,6 +22,9 @@ class RubberBandStretcher;
 // the player turns a heard output frame into song time without knowing anything of the
 // stretcher's own buffering. At the end of the source the stretcher is drained and its output
 // cut at source frames / speed, so the end is heard at the song's end.
+//
+// Each speed gets a stretcher of its own, made when that speed is first asked for, so a change
+// of speed never reconfigures a stretcher (which may allocate) in the callback.
 class TimeStretchStage {
 public:
     static constexpr double kNormal = core::kNormalSpeed;
@@ -31,11 +34,11 @@ public:
     TimeStretchStage(const TimeStretchStage&) = delete;
     TimeStretchStage& operator=(const TimeStretchStage&) = delete;
 
-    // Makes the stretcher where the speed needs one: allocates, so call it outside the output's
-    // lock and never from the callback.
+    // Makes the speed's stretcher where it needs one and has none yet: allocates, so call it
+    // outside the output's lock and never from the callback.
     void prepareFor(double speed);
     // Changes the speed (clamped with core::clampSpeed) and restarts. Call it where the callback
-    // cannot run; after prepareFor(speed) it allocates nothing itself.
+    // cannot run; after prepareFor(speed) it allocates nothing.
     void setSpeed(double speed);
     double speed() const { return speed_; }
 
@@ -53,6 +56,7 @@ public:
     int64_t sourceFramesFor(int64_t outputFrames) const;
 
 private:
+    RubberBand::RubberBandStretcher* stretcherFor(double speed) const;
     std::size_t pullStretched(AudioDecoder& source, float* out, std::size_t frames) noexcept;
     void prime() noexcept;
     void feed(AudioDecoder& source) noexcept;
@@ -61,9 +65,14 @@ private:
     int sampleRate_;
     std::size_t channels_;
     double speed_ = kNormal;
-    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
+    struct SpeedStretcher {
+        double speed;
+        std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
+    };
+    std::vector<SpeedStretcher> stretchers_;
+    RubberBand::RubberBandStretcher* stretcher_ = nullptr;  // the current speed's; none at 1
 
-    // Scratch space of one block, made with the stretcher.
+    // Scratch space of one block, made with the first stretcher.
     std::vector<float> interleaved_;
     std::vector<std::vector<float>> planar_;
     std::vector<float*> planarPointers_;

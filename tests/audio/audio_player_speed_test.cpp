@@ -87,10 +87,13 @@ TEST_F(SlowPlayer, seek_and_pause_keep_song_time) {
     for (const Poll& poll : pollPositions(player, 300ms)) EXPECT_EQ(poll.position, pausedAt);
     player.seek(20000);  // while paused
     EXPECT_EQ(player.position(), 20000);
+    player.setSpeed(0.75);  // also while paused: the place is kept
+    EXPECT_EQ(player.position(), 20000);
+    EXPECT_EQ(player.playState(), PlayState::Paused);
     player.pauseToggle();
     const auto resumed = pollPositions(player, 1000ms);
     EXPECT_GE(resumed.front().position, 20000);
-    EXPECT_NEAR(rateOf(resumed), 0.5, 0.1);
+    EXPECT_NEAR(rateOf(resumed), 0.75, 0.1);
 }
 
 // Each change starts the output again from the song time heard: no jump either way, and the
@@ -134,6 +137,9 @@ TEST_F(SlowPlayer, plays_to_the_end_of_the_song_and_reports_it) {
     // 300 ms of song at half speed: about 600 ms of listening, not cut short by the stretcher.
     EXPECT_GE(msBetween(started, Clock::now()), 500);
     EXPECT_GE(last, player.length() - 100);  // the song ran up to its end before Ended
+    player.setSpeed(1.0);                    // at the end: it stays there
+    EXPECT_EQ(player.playState(), PlayState::Ended);
+    EXPECT_EQ(player.position(), player.length());
 }
 
 TEST(AudioPlayerSpeed, is_clamped_and_may_be_set_with_no_clip) {

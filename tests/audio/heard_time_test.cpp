@@ -61,9 +61,9 @@ bool measure(const Run& run, int sinkRate) {
     const ErrorSummary errors = summarise(result.errorsMs);
     std::printf(
         "output %s, %zu clicks: position minus heard mean %+.2f ms, median %+.2f ms, spread %.2f "
-        "ms, worst %+.2f ms\n",
+        "ms, worst %+.2f ms; %lld underruns\n",
         result.output.c_str(), result.errorsMs.size(), errors.mean, errors.median, errors.spread,
-        errors.worst);
+        errors.worst, static_cast<long long>(result.underruns));
     if (const char* wanted = std::getenv("TUNEMARK_AUDIO_OUTPUT")) {
         check(result.output == wanted, "the player plays through " + std::string(wanted));
     }

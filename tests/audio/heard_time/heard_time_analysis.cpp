@@ -77,7 +77,8 @@ private:
                1000.0 / s_.track->sampleRate;
     }
 
-    // Where click `b` should lie after click `a` in the recording, when played straight on. A
+    // Where click `b` should lie after click `a` in the recording, when played straight on; a
+    // click or two between them may be unreadable (a stretcher now and then blurs a chord). A
     // stretched click's onset moves by a few milliseconds with where it falls in the stretcher's
     // hops, so there a dropout shows only where it is longer than that.
     bool spacedExactly(const Click& a, const Click& b) const {
@@ -86,7 +87,7 @@ private:
                                 s_.track->clickFrames[static_cast<std::size_t>(a.number)]);
         const double expected = songFrames * s_.recordingRate / s_.track->sampleRate / b.speed;
         const double tolerance = b.speed == 1.0 ? 3 : kStretchedOnsetTolerance * s_.recordingRate;
-        return b.number == a.number + 1 && a.speed == b.speed &&
+        return b.number > a.number && b.number <= a.number + 3 && a.speed == b.speed &&
                std::abs(static_cast<double>(b.onset - a.onset) - expected) <= tolerance;
     }
 

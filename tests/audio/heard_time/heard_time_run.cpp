@@ -108,6 +108,7 @@ HeardTimeResult measureHeardTime(const HeardTimeSettings& settings, const std::s
         player.setSpeed(settings.speedChangeTo);
         poller.pollFor(settings.afterEventSeconds);
     }
+    const int64_t underruns = player.outputUnderruns();
     poller.event(Kind::Stop);
     player.stop();
     poller.pollFor(0.2);
@@ -117,6 +118,7 @@ HeardTimeResult measureHeardTime(const HeardTimeSettings& settings, const std::s
     session.recording = recorder.finish();
     HeardTimeResult result = analyseHeardTime(session);
     result.output = output;
+    result.underruns = underruns;
     return result;
 }
 

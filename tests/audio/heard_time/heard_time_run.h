@@ -23,6 +23,7 @@ struct HeardTimeSettings {
 struct HeardTimeResult {
     std::string output;            // which output played: "pulse" or "sdl"
     std::string skipReason;        // set when the machine was too loaded to measure
+    int64_t underruns = 0;         // the output ran out of audio (where it can tell)
     std::vector<double> errorsMs;  // position minus the song time heard, one per click
     // The same for the clicks heard in steady play: 300 ms and more after a start, seek or
     // resume, so that the old audio after a seek is left out.
