@@ -58,6 +58,7 @@ class EndToEndTest : public QObject {
 private slots:
     void playStampEndSaveAndPreview();
     void stampRightAfterPlayIsTheHeardTime();
+    void spaceStampsAsCloseToTheHeardTimeAsClicks_data();
     void spaceStampsAsCloseToTheHeardTimeAsClicks();
 };
 
@@ -166,7 +167,14 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
     }
 }
 
+void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks_data() {
+    QTest::addColumn<double>("speed");
+    QTest::newRow("normal speed") << 1.0;
+    QTest::newRow("half speed") << 0.5;  // stamps stay in song time
+}
+
 void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
+    QFETCH(double, speed);
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
     RealAudioPlayer player;
@@ -178,6 +186,7 @@ void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
     form.StringGrid1->gridModel()->setGridRowCount(4);
     form.StringGrid1->setFocus();
     form.StringGrid1->setCurrentCell(kTextColumn, 1);
+    form.session().setSpeed(speed);
 
     form.ComboBox1->setEditText(folder.song);
     form.epEfTrBtn2->click();
