@@ -44,7 +44,7 @@ void TForm1::createGridCommands() {
     // plays), so the menu only names the key.
     add({QT_TR_NOOP("添加时间标签"),
          {},
-         [this] { stampKeyPressed(); },
+         [this] { stampAndMoveDown(); },
          QKeySequence(Qt::Key_Space)});
     add({QT_TR_NOOP("从当前行播放"),
          Keys{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
@@ -86,10 +86,4 @@ void TForm1::createGridCommands() {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, this, guarded(&TForm1::epEfTrBtn4Click));
     }
-}
-
-void TForm1::showUndoState() {
-    undoAction_->setEnabled(session_.canUndo());
-    redoAction_->setEnabled(session_.canRedo());
-    setWindowModified(session_.isModified());
 }

@@ -10,7 +10,7 @@ constexpr int kRowsAheadWhileStamping = 2;
 
 }  // namespace
 
-void TForm1::stampKeyPressed() {
+void TForm1::stampAndMoveDown() {
     const ShowAfter show{*this};
     const std::optional<core::GridCell> next = session_.stampAndAdvance(currentCell());
     if (!next) return;

@@ -287,14 +287,6 @@ void TForm1::createTimers() {
     Timer4 = makeTimer(QStringLiteral("Timer4"), 300);
 }
 
-std::function<void()> TForm1::guarded(void (TForm1::*handler)()) {
-    return guarded([this, handler] { (this->*handler)(); });
-}
-
-std::function<void()> TForm1::guarded(std::function<void()> command) {
-    return [this, command = std::move(command)] { runGuarded(dialogs_, command); };
-}
-
 void TForm1::connectEvents() {
     const std::pair<GlyphButton*, void (TForm1::*)()> buttons[] = {
         {epEfTrBtn1, &TForm1::epEfTrBtn1Click},   {epEfTrBtn2, &TForm1::epEfTrBtn2Click},
@@ -313,7 +305,7 @@ void TForm1::connectEvents() {
     connect(epBMPSlider1, &PositionSlider::changed, this, guarded(&TForm1::epBMPSlider1Change));
     connect(epBMPSlider1, &PositionSlider::clicked, this, guarded(&TForm1::epBMPSlider1Click));
     connect(StringGrid1, &LyricsGrid::cellChosen, this, guarded(&TForm1::StringGrid1Click));
-    connect(StringGrid1, &LyricsGrid::stampKeyPressed, this, guarded(&TForm1::stampKeyPressed));
+    connect(StringGrid1, &LyricsGrid::stampKeyPressed, this, guarded(&TForm1::stampAndMoveDown));
     connect(StringGrid1, &LyricsGrid::editEnded, this, guarded(&TForm1::cellEditEnded));
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(Timer2, &QTimer::timeout, this, guarded(&TForm1::Timer2Timer));

@@ -140,7 +140,7 @@ public:
     void calibrateReactionTime();
 
     // The grid's keys and context menu: timing, corrections by ear and undo.
-    void stampKeyPressed();
+    void stampAndMoveDown();
     void cellEditEnded();
     void nudgeCurrentTag(int32_t deltaMs);
     void playFromCurrentRow();

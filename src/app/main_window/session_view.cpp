@@ -1,4 +1,6 @@
 // What the window shows of the session, and the user's input that the session keeps.
+#include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -11,6 +13,7 @@
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
+#include "core/songs/audio_player.h"
 
 using core::SongField;
 
@@ -126,4 +129,20 @@ core::GridCell TForm1::currentCell() const {
 
 void TForm1::moveCurrentCell(std::optional<core::GridCell> cell) {
     if (cell) StringGrid1->setCurrentCell(cell->column, cell->row);
+}
+
+void TForm1::showUndoState() {
+    undoAction_->setEnabled(session_.canUndo());
+    redoAction_->setEnabled(session_.canRedo());
+    setWindowModified(session_.isModified());
+}
+
+void TForm1::showSpeed() {
+    const double speed = session_.state().speed;
+    for (QAction* action : speedGroup_->actions()) {
+        const bool current = action->data().toDouble() == speed;
+        action->setChecked(current);
+        if (current) speedLabel_->setText(action->text());
+    }
+    speedLabel_->setVisible(speed != core::kNormalSpeed);
 }

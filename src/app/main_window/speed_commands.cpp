@@ -52,14 +52,6 @@ void TForm1::createSpeedCommands() {
     StatusBar1->addPermanentWidget(speedLabel_);
 }
 
-void TForm1::showSpeed() {
-    const double speed = session_.state().speed;
-    for (QAction* action : speedGroup_->actions())
-        action->setChecked(action->data().toDouble() == speed);
-    speedLabel_->setText(speedText(speed));
-    speedLabel_->setVisible(speed != core::kNormalSpeed);
-}
-
 void TForm1::choosePlaybackSpeed(double speed) {
     const ShowAfter show{*this};
     session_.setSpeed(speed);
