@@ -18,26 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPollInterval = 50ms;
-
-double msBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-struct Poll {
-    Clock::time_point time;
-    int32_t position;
-};
-
-std::vector<Poll> pollPositions(AudioPlayer& player, std::chrono::milliseconds duration) {
-    std::vector<Poll> polls;
-    const auto end = Clock::now() + duration;
-    while (Clock::now() < end) {
-        polls.push_back({Clock::now(), player.position()});
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return polls;
-}
+using Poll = PositionPoll;
 
 // Song milliseconds per wall-clock millisecond over the polls; fails where they go backwards.
 double rateOf(const std::vector<Poll>& polls) {

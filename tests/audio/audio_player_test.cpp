@@ -27,25 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollInterval = 50ms;
 
-double msBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-struct Poll {
-    Clock::time_point time;
-    int32_t position;
-};
-
-// Polls the position every 50 ms for `duration`, as the window's clock does.
-std::vector<Poll> pollPositions(AudioPlayer& player, std::chrono::milliseconds duration) {
-    std::vector<Poll> polls;
-    const auto end = Clock::now() + duration;
-    while (Clock::now() < end) {
-        polls.push_back({Clock::now(), player.position()});
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return polls;
-}
+using Poll = PositionPoll;
 
 void expectNeverBackwards(const std::vector<Poll>& polls) {
     for (std::size_t i = 1; i < polls.size(); ++i) {

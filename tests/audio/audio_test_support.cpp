@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 std::string fixturePath(const std::string& name) {
     const char* folder = std::getenv("TUNEMARK_FIXTURES");
@@ -92,4 +93,21 @@ ScopedEnv::~ScopedEnv() {
     } else {
         ::unsetenv(name_.c_str());
     }
+}
+
+std::vector<PositionPoll> pollPositions(core::AudioPlayer& player,
+                                        std::chrono::milliseconds duration) {
+    constexpr auto kPollInterval = std::chrono::milliseconds(50);
+    std::vector<PositionPoll> polls;
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        polls.push_back({std::chrono::steady_clock::now(), player.position()});
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return polls;
+}
+
+double msBetween(std::chrono::steady_clock::time_point from,
+                 std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }

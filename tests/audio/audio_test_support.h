@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "audio/audio_decoder.h"
+#include "core/songs/audio_player.h"
 
 // The path of a generated audio file: in $TUNEMARK_FIXTURES if set, else where the build made it.
 std::string fixturePath(const std::string& name);
@@ -48,3 +51,13 @@ private:
     bool hadValue_ = false;
     std::string oldValue_;
 };
+
+// The player's position as the window's clock polls it: every 50 ms, with the time of each poll.
+struct PositionPoll {
+    std::chrono::steady_clock::time_point time;
+    int32_t position;
+};
+std::vector<PositionPoll> pollPositions(core::AudioPlayer& player,
+                                        std::chrono::milliseconds duration);
+double msBetween(std::chrono::steady_clock::time_point from,
+                 std::chrono::steady_clock::time_point to);
