@@ -45,6 +45,14 @@ int tagMs(const std::string& tag) {
            std::stoi(tag.substr(7, 2)) * 10;
 }
 
+// A stamp is the time of the clock's last tick: within one tick of what plays.
+bool stampIsOfTheLastTick(const std::string& stamp, int heard) {
+    const bool near = stamp.size() == 10 && heard - tagMs(stamp) >= 0 &&
+                      heard - tagMs(stamp) <= 2 * kClockTickMs + 10;
+    if (!near) qWarning("stamp %s at %d ms", stamp.c_str(), heard);
+    return near;
+}
+
 void pressCell(LyricsGrid* grid, int column, int row) {
     const QPoint centre = grid->visualRect(grid->model()->index(row - 1, column)).center();
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre);
@@ -94,12 +102,7 @@ void EndToEndTest::playStampEndSaveAndPreview() {
         QTest::qWait(400);
         pressCell(form.StringGrid1, 0, row);
         const int heard = player.position();
-        const std::string stamp = form.StringGrid1->gridModel()->cell(0, row);
-        QVERIFY2(stamp.size() == 10, stamp.c_str());
-        QVERIFY2(
-            heard - tagMs(stamp) >= 0 && heard - tagMs(stamp) <= 2 * kClockTickMs + 10,
-            qPrintable(
-                QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
+        QVERIFY(stampIsOfTheLastTick(form.StringGrid1->gridModel()->cell(0, row), heard));
     }
 
     // The song ends by itself into the idle state.
@@ -197,12 +200,7 @@ void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
         QTest::qWait(300);
         QTest::keyClick(form.StringGrid1, Qt::Key_Space);
         const int heard = player.position();
-        const std::string stamp = form.StringGrid1->gridModel()->cell(0, row);
-        QVERIFY2(stamp.size() == 10, stamp.c_str());
-        QVERIFY2(
-            heard - tagMs(stamp) >= 0 && heard - tagMs(stamp) <= 2 * kClockTickMs + 10,
-            qPrintable(
-                QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
+        QVERIFY(stampIsOfTheLastTick(form.StringGrid1->gridModel()->cell(0, row), heard));
         QCOMPARE(form.StringGrid1->currentRow(), std::min(row + 1, 3));
     }
     QCOMPARE(form.StringGrid1->gridModel()->cell(kTextColumn, 1), std::string());
