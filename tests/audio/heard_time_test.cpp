@@ -44,6 +44,16 @@ void checkErrors(const std::vector<double>& errorsMs, const std::string& which) 
               which);
 }
 
+// The errors by how long after the event they were heard: a transient after a restart of the
+// output bunches at the start with one sign, the stretcher's onset placement scatters.
+void printBySince(const std::vector<double>& errorsMs, const std::vector<double>& sinceMs,
+                  const char* which) {
+    std::printf("   %s (ms since it: error):", which);
+    for (std::size_t i = 0; i < errorsMs.size(); ++i)
+        std::printf(" %.0f:%+.2f", sinceMs[i], errorsMs[i]);
+    std::printf("\n");
+}
+
 // Returns false where the machine was too loaded to measure.
 bool measure(const Run& run, int sinkRate) {
     TempDir folder;
@@ -80,6 +90,11 @@ bool measure(const Run& run, int sinkRate) {
               "clicks after the change of speed: " +
                   std::to_string(result.afterSpeedChangeErrorsMs.size()));
         checkErrors(result.afterSpeedChangeErrorsMs, " after the change of speed");
+    }
+    printBySince(result.afterSeekErrorsMs, result.afterSeekSinceMs, "after the seeks");
+    if (run.speedChangeTo > 0) {
+        printBySince(result.afterSpeedChangeErrorsMs, result.afterSpeedChangeSinceMs,
+                     "after the change of speed");
     }
     if (run.speed != 1.0) return true;
     // Only at normal speed can the recording be matched with the song sample by sample.

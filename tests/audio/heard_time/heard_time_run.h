@@ -25,12 +25,16 @@ struct HeardTimeResult {
     std::string skipReason;        // set when the machine was too loaded to measure
     int64_t underruns = 0;         // the output ran out of audio (where it can tell)
     std::vector<double> errorsMs;  // position minus the song time heard, one per click
+    // Per click above: how long after the start, seek, resume or change of speed it was heard.
+    std::vector<double> sinceEventMs;
     // The same for the clicks heard in steady play: 300 ms and more after a start, seek or
     // resume, so that the old audio after a seek is left out.
     std::vector<double> steadyErrorsMs;
     // The errors of the clicks heard after a seek, and after the change of speed.
     std::vector<double> afterSeekErrorsMs;
     std::vector<double> afterSpeedChangeErrorsMs;
+    std::vector<double> afterSpeedChangeSinceMs;  // per click above: heard this long after it
+    std::vector<double> afterSeekSinceMs;
     // Only where the sink plays the file's own rate, so that samples can be matched:
     std::vector<double> oldAudioMs;      // per seek: old audio heard after the seek was made
     std::optional<double> heardTwiceMs;  // across the pause
