@@ -169,7 +169,6 @@ private:
                 const double error = position - songMs(click.number);
                 const double sinceMs = static_cast<double>(click.heardUs - stretch.fromUs) / 1000;
                 result.errorsMs.push_back(error);
-                result.sinceEventMs.push_back(sinceMs);
                 if (click.heardUs >= stretch.fromUs + kSettleUs)
                     result.steadyErrorsMs.push_back(error);
                 if (stretch.startedBy == TransportEvent::Kind::Seek) {

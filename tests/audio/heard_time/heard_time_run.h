@@ -25,8 +25,6 @@ struct HeardTimeResult {
     std::string skipReason;        // set when the machine was too loaded to measure
     int64_t underruns = 0;         // the output ran out of audio (where it can tell)
     std::vector<double> errorsMs;  // position minus the song time heard, one per click
-    // Per click above: how long after the start, seek, resume or change of speed it was heard.
-    std::vector<double> sinceEventMs;
     // The same for the clicks heard in steady play: 300 ms and more after a start, seek or
     // resume, so that the old audio after a seek is left out.
     std::vector<double> steadyErrorsMs;
