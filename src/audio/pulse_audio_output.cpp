@@ -116,9 +116,8 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
     attributes.minreq = static_cast<uint32_t>(-1);
     attributes.fragsize = static_cast<uint32_t>(-1);
     // Corked until resume(), so the first audio is buffered before any is heard.
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
-                                       PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_START_CORKED | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) < 0) {
         throw AudioError(std::string("No audio device: ") +
                          pa_strerror(pa_context_errno(context_)));
@@ -264,16 +263,24 @@ void PulseAudioOutput::setCorked(bool corked) {
     dropOperation(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
 }
 
+// From the server's last timing report, moved on by the time since it at the stream's rate.
+// Not the library's interpolated clock: after a flush its smoother re-learns the playback rate,
+// and for seconds it drifts by milliseconds (the position then drifts against what is heard).
 int64_t PulseAudioOutput::heardFrame() {
     if (!handedSinceRestart_) return lastAnswer_;
-    pa_usec_t latencyUsec = 0;
-    int negative = 0;
-    // No answer right after a flush, until the server has told the new write index.
-    if (pa_stream_get_latency(stream_, &latencyUsec, &negative) < 0) return lastAnswer_;
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    // No answer right after a flush, until the server has told the new indexes.
+    if (!timing || timing->read_index_corrupt || timing->write_index_corrupt) return lastAnswer_;
+    const auto frameBytes = static_cast<int64_t>(frameBytes_);
     int64_t pendingFrames =
-        negative ? 0
-                 : static_cast<int64_t>(latencyUsec * static_cast<pa_usec_t>(sampleRate_) /
-                                        PA_USEC_PER_SEC);
+        (timing->write_index - timing->read_index) / frameBytes +
+        static_cast<int64_t>(timing->sink_usec * static_cast<pa_usec_t>(sampleRate_) /
+                             PA_USEC_PER_SEC);
+    if (timing->playing) {
+        const auto sinceReportUsec = static_cast<int64_t>(pa_timeval_age(&timing->timestamp));
+        pendingFrames -= sinceReportUsec * sampleRate_ / static_cast<int64_t>(PA_USEC_PER_SEC);
+    }
+    pendingFrames = std::max<int64_t>(0, pendingFrames);
     if (ranDryAtEnd_) {
         const int64_t dryNs = steadyNowNs() - ranDryAtNs_;
         pendingFrames = std::max<int64_t>(0, pendingFrames - dryNs * sampleRate_ / 1'000'000'000);

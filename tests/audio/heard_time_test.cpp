@@ -1,6 +1,7 @@
 // The position against what is heard, on a private PulseAudio server with a null sink (started
 // by with_pulse_server.sh), at normal speed and at slower ones. Exits 0 when the figures hold, 1
 // when not, 77 (skipped) when the machine was too loaded to measure.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -44,6 +45,44 @@ void checkErrors(const std::vector<double>& errorsMs, const std::string& which) 
               which);
 }
 
+// The errors by how long after the event they were heard: a transient after a restart of the
+// output bunches at the start with one sign, the stretcher's onset placement scatters.
+void printBySince(const std::vector<double>& errorsMs, const std::vector<double>& sinceMs,
+                  const char* which) {
+    std::printf("   %s (ms since it: error):", which);
+    for (std::size_t i = 0; i < errorsMs.size(); ++i)
+        std::printf(" %.0f:%+.2f", sinceMs[i], errorsMs[i]);
+    std::printf("\n");
+}
+
+// The position must not drift against what is heard in the seconds after a seek or a change of
+// speed: the mean error of the clicks heard in the last second of each stretch against that of
+// its first second. A drift stays inside the 5 ms around the median for a while (the median sits
+// half way), so it is checked on its own. 3 ms: the stretcher alone moves an onset by up to
+// 1.5 ms either way (bench/stretch_onset_bench), and a mean over several clicks less.
+void checkDrift(const std::vector<double>& errorsMs, const std::vector<double>& sinceMs,
+                const std::string& which) {
+    double worst = 0;
+    std::size_t begin = 0;
+    while (begin < errorsMs.size()) {
+        std::size_t end = begin + 1;
+        while (end < errorsMs.size() && sinceMs[end] > sinceMs[end - 1]) ++end;
+        double first = 0, last = 0;
+        int firstCount = 0, lastCount = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (sinceMs[i] < 1000) first += errorsMs[i], ++firstCount;
+            if (sinceMs[i] >= 3000) last += errorsMs[i], ++lastCount;
+        }
+        if (firstCount > 0 && lastCount > 0) {
+            const double drift = last / lastCount - first / firstCount;
+            if (std::abs(drift) > std::abs(worst)) worst = drift;
+        }
+        begin = end;
+    }
+    check(std::abs(worst) <= 3,
+          figure("drift from the first second to the last %+.2f ms, at most 3 ms", worst) + which);
+}
+
 // Returns false where the machine was too loaded to measure.
 bool measure(const Run& run, int sinkRate) {
     TempDir folder;
@@ -80,6 +119,14 @@ bool measure(const Run& run, int sinkRate) {
               "clicks after the change of speed: " +
                   std::to_string(result.afterSpeedChangeErrorsMs.size()));
         checkErrors(result.afterSpeedChangeErrorsMs, " after the change of speed");
+    }
+    checkDrift(result.afterSeekErrorsMs, result.afterSeekSinceMs, " after the seeks");
+    printBySince(result.afterSeekErrorsMs, result.afterSeekSinceMs, "after the seeks");
+    if (run.speedChangeTo > 0) {
+        checkDrift(result.afterSpeedChangeErrorsMs, result.afterSpeedChangeSinceMs,
+                   " after the change of speed");
+        printBySince(result.afterSpeedChangeErrorsMs, result.afterSpeedChangeSinceMs,
+                     "after the change of speed");
     }
     if (run.speed != 1.0) return true;
     // Only at normal speed can the recording be matched with the song sample by sample.

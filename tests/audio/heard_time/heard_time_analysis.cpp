@@ -167,13 +167,18 @@ private:
                     before.positionMs +
                     static_cast<double>(click.heardUs - before.timeUs) / 1000 * stretch.speed;
                 const double error = position - songMs(click.number);
+                const double sinceMs = static_cast<double>(click.heardUs - stretch.fromUs) / 1000;
                 result.errorsMs.push_back(error);
                 if (click.heardUs >= stretch.fromUs + kSettleUs)
                     result.steadyErrorsMs.push_back(error);
-                if (stretch.startedBy == TransportEvent::Kind::Seek)
+                if (stretch.startedBy == TransportEvent::Kind::Seek) {
                     result.afterSeekErrorsMs.push_back(error);
-                if (stretch.startedBy == TransportEvent::Kind::Speed)
+                    result.afterSeekSinceMs.push_back(sinceMs);
+                }
+                if (stretch.startedBy == TransportEvent::Kind::Speed) {
                     result.afterSpeedChangeErrorsMs.push_back(error);
+                    result.afterSpeedChangeSinceMs.push_back(sinceMs);
+                }
             }
         }
         if (starvedPolls * 10 > counted) {

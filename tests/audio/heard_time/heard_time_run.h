@@ -31,6 +31,9 @@ struct HeardTimeResult {
     // The errors of the clicks heard after a seek, and after the change of speed.
     std::vector<double> afterSeekErrorsMs;
     std::vector<double> afterSpeedChangeErrorsMs;
+    // Per click of the two above: how long after its seek, or the change, it was heard.
+    std::vector<double> afterSeekSinceMs;
+    std::vector<double> afterSpeedChangeSinceMs;
     // Only where the sink plays the file's own rate, so that samples can be matched:
     std::vector<double> oldAudioMs;      // per seek: old audio heard after the seek was made
     std::optional<double> heardTwiceMs;  // across the pause
