@@ -58,8 +58,9 @@ void printBySince(const std::vector<double>& errorsMs, const std::vector<double>
 // The position must not drift against what is heard in the seconds after a seek or a change of
 // speed: the mean error of the clicks heard in the last second of each stretch against that of
 // its first second. A drift stays inside the 5 ms around the median for a while (the median sits
-// half way), so it is checked on its own. 3 ms: the stretcher alone moves an onset by up to
-// 1.5 ms either way (bench/stretch_onset_bench), and a mean over several clicks less.
+// half way), so it is checked on its own. 4 ms: the stretcher alone moves an onset by up to
+// 1.5 ms either way (bench/stretch_onset_bench), a mean over several clicks less, and a healthy
+// run drifted at most 1.5 ms; the drift this check is for reached 7 ms within four seconds.
 void checkDrift(const std::vector<double>& errorsMs, const std::vector<double>& sinceMs,
                 const std::string& which) {
     double worst = 0;
@@ -79,8 +80,8 @@ void checkDrift(const std::vector<double>& errorsMs, const std::vector<double>& 
         }
         begin = end;
     }
-    check(std::abs(worst) <= 3,
-          figure("drift from the first second to the last %+.2f ms, at most 3 ms", worst) + which);
+    check(std::abs(worst) <= 4,
+          figure("drift from the first second to the last %+.2f ms, at most 4 ms", worst) + which);
 }
 
 // Returns false where the machine was too loaded to measure.
