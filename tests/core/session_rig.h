@@ -35,6 +35,14 @@ struct SessionRig {
         player.setPlayState(core::PlayState::Playing);
     }
 
+    // Plays /m/a.mp3 with `lyrics` beside it as /m/a.lrc, so the banner shows them.
+    void playWithLyrics(const std::string& lyrics) {
+        files.put("/m/a.mp3");
+        files.put("/m/a.lrc", lyrics);
+        session.songs().text = "/m/a.mp3";
+        session.play();
+    }
+
     // Lyric lines with the given texts in column 4, under the header.
     void lyricLines(const std::vector<std::string>& texts) {
         document().setRowCount(static_cast<int>(texts.size()) + 1);

@@ -223,10 +223,7 @@ TEST(SessionDistribution, a_broken_lyrics_file_next_to_the_song_writes_no_row) {
 
 TEST(SessionPreview, banner_shows_each_line_from_300_ms_before_its_time) {
     SessionRig rig;
-    rig.files.put("/m/a.mp3");
-    rig.files.put("/m/a.lrc", "[offset:500]\r\n[00:12.34]Hello\r\n[00:15.00]World\r\n");
-    rig.session.songs().text = "/m/a.mp3";
-    rig.session.play();
+    rig.playWithLyrics("[offset:500]\r\n[00:12.34]Hello\r\n[00:15.00]World\r\n");
     auto& s = rig.state();
     ASSERT_TRUE(s.bannerVisible);
     ASSERT_TRUE(s.previewTick.running);
@@ -247,10 +244,7 @@ TEST(SessionPreview, banner_shows_each_line_from_300_ms_before_its_time) {
 // The 5-second jump back replays a passage, and its lines come again.
 TEST(SessionPreview, a_jump_back_shows_the_replayed_lines_again) {
     SessionRig rig;
-    rig.files.put("/m/a.mp3");
-    rig.files.put("/m/a.lrc", "[00:06.00]Hello\r\n[00:09.00]World\r\n");
-    rig.session.songs().text = "/m/a.mp3";
-    rig.session.play();
+    rig.playWithLyrics("[00:06.00]Hello\r\n[00:09.00]World\r\n");
     auto& s = rig.state();
     const auto tickAt = [&](int32_t position) {
         rig.player.setPosition(position);

@@ -9,20 +9,6 @@ namespace core {
 
 namespace {
 
-std::string_view songFieldKey(SongField field) {
-    switch (field) {
-        case SongField::Title:
-            return "title";
-        case SongField::Artist:
-            return "artist";
-        case SongField::Album:
-            return "album";
-        case SongField::Offset:
-            break;
-    }
-    return "offset";
-}
-
 int tagColumnOf(GridCell cell) {
     return cell.column < kTextColumn ? cell.column : 0;
 }
@@ -76,7 +62,8 @@ void Session::cellEditEnded() {
 void Session::setSongField(SongField field, std::string bytes) {
     if (document_.songField(field) == bytes) return;
     document_.setSongField(field, std::move(bytes));
-    history_.record(document_, songFieldKey(field));
+    // Typing in one box merges into one step; each box has its own key.
+    history_.record(document_, "songField" + std::to_string(static_cast<int>(field)));
 }
 
 void Session::setEncoding(TextEncoding encoding) {
