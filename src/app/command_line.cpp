@@ -9,6 +9,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         "CommandLine", "边听歌边为歌词打上时间标签，保存为 LRC 文件。"));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption embed(
+        QStringLiteral("embed"),
+        QCoreApplication::translate("CommandLine",
+                                    "把歌词文件写入每首歌曲的标签（FILE 为歌曲），不打开窗口。"),
+        QStringLiteral("LYRICS.lrc"));
+    parser.addOption(embed);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate(
@@ -32,5 +38,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return result;
     }
     result.files = parser.positionalArguments();
+    if (parser.isSet(embed)) {
+        result.embedLyrics = parser.value(embed);
+        result.action = CommandLine::Action::Embed;
+        if (result.files.isEmpty()) {
+            result.action = CommandLine::Action::FailWithUsage;
+            result.output =
+                QCoreApplication::translate("CommandLine", "--embed 需要至少一首歌曲。") + '\n';
+        }
+    }
     return result;
 }

@@ -6,9 +6,10 @@
 // What the command line asks for. Parsed before any window or display is needed, so --help
 // and --version work in a plain terminal.
 struct CommandLine {
-    enum class Action { Run, PrintAndExit, FailWithUsage };
+    enum class Action { Run, PrintAndExit, FailWithUsage, Embed };
     Action action = Action::Run;
-    QStringList files;  // FILE arguments, in order
+    QStringList files;     // FILE arguments, in order
+    QString embedLyrics;   // Embed: the LRC file written into each song of `files`
     QString output;     // what to print for PrintAndExit (stdout) and FailWithUsage (stderr)
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/embed_command.h"
 #include "app/production_startup.h"
 #include "app/translations.h"
 
@@ -24,10 +25,18 @@ int answerInTerminal(int argc, char** argv) {
     return failed ? 2 : 0;
 }
 
+// Writing lyrics into songs needs no display either.
+int embedInTerminal(int argc, char** argv, const CommandLine& line) {
+    QCoreApplication app(argc, argv);
+    installTranslations();
+    return runEmbedCommand(line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine line = parseCommandLine(argumentsOf(argc, argv));
+    if (line.action == CommandLine::Action::Embed) return embedInTerminal(argc, argv, line);
     if (line.action != CommandLine::Action::Run) return answerInTerminal(argc, argv);
 
     QApplication app(argc, argv);
