@@ -34,11 +34,12 @@ struct TagsRig : SessionRig {
 
 TEST(SessionSongTags, ChoosingASongFillsTheEmptyBoxesAsOneUndoStep) {
     TagsRig rig;
-    rig.document().setSongField(SongField::Artist, "typed");
+    rig.session.setSongField(SongField::Artist, "typed");
     rig.session.openSongs({kSong});
     EXPECT_EQ(rig.songInfo(), (Texts{"歌名", "typed", "专辑", ""}));
     rig.session.undo({0, 1});
     EXPECT_EQ(rig.songInfo(), (Texts{"", "typed", "", ""}));
+    rig.session.undo({0, 1});
     EXPECT_FALSE(rig.session.canUndo());
 }
 

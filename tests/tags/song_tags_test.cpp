@@ -37,6 +37,10 @@ std::string name(const testing::TestParamInfo<FormatCase>& info) {
     return info.param.name;
 }
 
+void PrintTo(const FormatCase& format, std::ostream* out) {
+    *out << format.name;
+}
+
 // SYLT entries as read_tags.py writes them.
 std::string syltLines(const std::vector<core::TimedText>& entries) {
     std::string lines;
@@ -77,12 +81,17 @@ std::string kid3Lines(const std::vector<core::TimedText>& entries) {
     return lines;
 }
 
-std::string kid3SyltExport(const std::string& song, const std::string& folder) {
+// kid3-cli's LRC export of the song's SYLT frame. Kid3 puts the song's title, artist and
+// album first, as header lines.
+std::string kid3SyltExport(const std::string& song) {
+    const std::string folder = makeTemporaryFolder();
     const std::string lrc = folder + "/kid3.lrc";
     run("HOME=" + quoted(folder) + " XDG_CONFIG_HOME=" + quoted(folder) +
         " LC_ALL=C.UTF-8 kid3-cli -c " + quoted("get SYLT:'" + lrc + "'") + " " + quoted(song) +
         " >/dev/null");
-    return readBytes(lrc);
+    std::string exported = readBytes(lrc);
+    removeTree(folder);
+    return exported;
 }
 
 class SongTagsTable : public testing::TestWithParam<FormatCase> {
@@ -112,7 +121,9 @@ TEST_P(SongTagsTable, WrittenLyricsReadBackByteForByteAndTheAudioStays) {
     if (format.id3) {
         EXPECT_EQ(mutagenValue(song_, "id3version"), "2.4");
         EXPECT_EQ(mutagenValue(song_, "sylt"), syltLines(lyrics.synced));
-        EXPECT_EQ(kid3SyltExport(song_, folder_), kid3Lines(lyrics.synced));
+        EXPECT_EQ(kid3SyltExport(song_),
+                  "[ti:Old Title]\r\n[ar:Old Artist]\r\n[al:Old Album]\r\n\r\n" +
+                      kid3Lines(lyrics.synced));
     } else {
         EXPECT_EQ(mutagenValue(song_, "plain"), lyrics.plainText);
     }
@@ -126,8 +137,7 @@ TEST_P(SongTagsTable, WrittenLyricsReadBackByteForByteAndTheAudioStays) {
     struct stat info {};
     ASSERT_EQ(::stat(song_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(folderListing(folder_), std::string(format.file) + "\n" +
-                                          (format.id3 ? "kid3.lrc\n" : ""));
+    EXPECT_EQ(folderListing(folder_), std::string(format.file) + "\n");  // no copy left
 }
 
 TEST_P(SongTagsTable, WritingAgainReplacesTheLyricsInsteadOfAddingMore) {
@@ -136,7 +146,9 @@ TEST_P(SongTagsTable, WritingAgainReplacesTheLyricsInsteadOfAddingMore) {
     const core::LyricsForSong second = core::lyricsForSong("[00:02.00]第二\n");
     tags.writeLyrics(song_, second);
     EXPECT_EQ(mutagenValue(song_, "lyrics"), second.lrcText);
-    if (GetParam().id3) EXPECT_EQ(mutagenValue(song_, "sylt"), syltLines(second.synced));
+    if (GetParam().id3) {
+        EXPECT_EQ(mutagenValue(song_, "sylt"), syltLines(second.synced));
+    }
     EXPECT_EQ(core::storedLrcText(tags.readLyrics(song_)), second.lrcText);
 }
 
