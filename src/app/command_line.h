@@ -8,9 +8,9 @@
 struct CommandLine {
     enum class Action { Run, PrintAndExit, FailWithUsage, Embed };
     Action action = Action::Run;
-    QStringList files;     // FILE arguments, in order
-    QString embedLyrics;   // Embed: the LRC file written into each song of `files`
-    QString output;     // what to print for PrintAndExit (stdout) and FailWithUsage (stderr)
+    QStringList files;    // FILE arguments, in order
+    QString embedLyrics;  // Embed: the LRC file written into each song of `files`
+    QString output;       // what to print for PrintAndExit (stdout) and FailWithUsage (stderr)
 };
 
 // `arguments` includes the program name first, as QCoreApplication::arguments() gives it.

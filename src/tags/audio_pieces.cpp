@@ -108,7 +108,8 @@ std::vector<AudioPiece> oggPieces(const SongFile& file, std::size_t headerPacket
         const int64_t bodyStart = at + static_cast<int64_t>(kPageHeader + segments);
         if (bodyStart + bodyLength > file.size()) damaged();
         if (packetsDone < headerPackets) {
-            const std::string body = file.readExactly(bodyStart, static_cast<std::size_t>(bodyLength));
+            const std::string body =
+                file.readExactly(bodyStart, static_cast<std::size_t>(bodyLength));
             std::size_t offset = 0;
             for (const char value : lacing) {
                 const std::size_t size = static_cast<unsigned char>(value);

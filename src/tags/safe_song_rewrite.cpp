@@ -133,8 +133,8 @@ void rewriteSongSafely(const std::string& songPath,
     try {
         edit(copy.path());
         const SongFile written(copy.path());
-        if (songFileKind(written) != kind || !sameAudio(song, songAudio, written,
-                                                       audioPieces(written, kind))) {
+        if (songFileKind(written) != kind ||
+            !sameAudio(song, songAudio, written, audioPieces(written, kind))) {
             throw IoError("写入后歌曲的音频数据与原来的不同，歌曲没有改动!");
         }
         check(copy.path());

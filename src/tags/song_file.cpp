@@ -54,7 +54,8 @@ uint32_t littleEndian32(std::string_view bytes, std::size_t at) {
 
 uint32_t bigEndian24(std::string_view bytes, std::size_t at) {
     uint32_t value = 0;
-    for (std::size_t i = 0; i < 3; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 

@@ -34,7 +34,8 @@ core::StoredLyrics readId3Lyrics(const TagLib::ID3v2::Tag& tag) {
         const auto* lyrics = dynamic_cast<UnsynchronizedLyricsFrame*>(frame);
         if (lyrics == nullptr) continue;
         const std::string text = utf8Bytes(lyrics->text());
-        if (stored.text.empty() || (core::isTimedLrcText(text) && !core::isTimedLrcText(stored.text)))
+        if (stored.text.empty() ||
+            (core::isTimedLrcText(text) && !core::isTimedLrcText(stored.text)))
             stored.text = text;
     }
     for (TagLib::ID3v2::Frame* frame : tag.frameList("SYLT")) {

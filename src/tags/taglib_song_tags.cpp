@@ -79,7 +79,7 @@ void writeLyricsInto(const std::string& path, SongFileKind kind,
             writeId3Lyrics(*file.ID3v2Tag(true), lyrics);
             // Only the ID3v2 tag is written; an ID3v1 or APE tag stays as it is.
             requireSaved(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
-                                         TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate));
+                                   TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate));
             return;
         }
         case SongFileKind::Wav: {
@@ -87,7 +87,7 @@ void writeLyricsInto(const std::string& path, SongFileKind kind,
             requireValid(file);
             writeId3Lyrics(*file.ID3v2Tag(), lyrics);
             requireSaved(file.save(TagLib::RIFF::WAV::File::ID3v2, TagLib::File::StripNone,
-                                         TagLib::ID3v2::v4));
+                                   TagLib::ID3v2::v4));
             return;
         }
         case SongFileKind::Flac: {

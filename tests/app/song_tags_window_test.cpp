@@ -1,4 +1,5 @@
 // The grid menu's song tag commands on a real song, with the window's own TagLib tags.
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>

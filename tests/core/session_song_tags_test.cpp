@@ -80,7 +80,8 @@ TEST(SessionSongTags, CommandsWithoutASongTellTheUser) {
     rig.session.fillSongInfoFromTags();
     rig.session.songs().text = "/m/gone.mp3";
     rig.session.saveLyricsToSong();
-    EXPECT_EQ(rig.notices.notices, (std::vector<Notice>{Notice::OpenSongFirst, Notice::SongMissing}));
+    EXPECT_EQ(rig.notices.notices,
+              (std::vector<Notice>{Notice::OpenSongFirst, Notice::SongMissing}));
     EXPECT_TRUE(rig.tags.writes.empty());
 }
 

@@ -28,9 +28,8 @@ struct FormatCase {
 };
 
 const FormatCase kFormats[] = {
-    {"mp3", "song.mp3", true},        {"flac", "song.flac", false},
-    {"ogg_vorbis", "song.ogg", false}, {"opus", "song.opus", false},
-    {"wav", "song.wav", true},
+    {"mp3", "song.mp3", true},    {"flac", "song.flac", false}, {"ogg_vorbis", "song.ogg", false},
+    {"opus", "song.opus", false}, {"wav", "song.wav", true},
 };
 
 std::string name(const testing::TestParamInfo<FormatCase>& info) {

@@ -62,10 +62,11 @@ TEST_F(SongWriteFaults, AGoneFolderIsNotFound) {
 
 TEST_F(SongWriteFaults, AFolderGoneWhileWritingFailsTheRename) {
     bool removed = false;
-    EXPECT_THROW(tags::rewriteSongSafely(
-                     song_, [&](const std::string&) { removed = std::filesystem::remove_all(folder_) > 0; },
-                     [](const std::string&) {}),
-                 core::IoError);
+    EXPECT_THROW(
+        tags::rewriteSongSafely(
+            song_, [&](const std::string&) { removed = std::filesystem::remove_all(folder_) > 0; },
+            [](const std::string&) {}),
+        core::IoError);
     EXPECT_TRUE(removed);
 }
 

@@ -71,10 +71,9 @@ bool Session::currentSongAvailable() {
 }
 
 void Session::fillEmptySongInfoFromTags() {
-    const bool allFilled = std::all_of(std::begin(kTagFields), std::end(kTagFields),
-                                       [this](const TagField& tag) {
-                                           return !document_.songField(tag.field).empty();
-                                       });
+    const bool allFilled = std::all_of(
+        std::begin(kTagFields), std::end(kTagFields),
+        [this](const TagField& tag) { return !document_.songField(tag.field).empty(); });
     if (allFilled || songs_.text.empty() || !files_.exists(songs_.text)) return;
     SongInfo info;
     try {
@@ -113,9 +112,9 @@ std::optional<GridCell> Session::openLyricsFromSong(GridCell current) {
         for (std::size_t i = 0; i < lines.size(); ++i) rows[i][kTextColumn] = std::move(lines[i]);
         for (const TagField& tag : kTagFields) {
             if (previousEncoding == TextEncoding::Utf8) break;
-            document_.setSongField(tag.field,
-                                   converter_.convert(document_.songField(tag.field),
-                                                      previousEncoding, TextEncoding::Utf8));
+            document_.setSongField(
+                tag.field, converter_.convert(document_.songField(tag.field), previousEncoding,
+                                              TextEncoding::Utf8));
         }
         document_.setEncoding(TextEncoding::Utf8);
         document_.replaceLines(std::move(rows));

@@ -8,11 +8,12 @@
 namespace core {
 
 std::vector<EmbedOutcome> embedLyricsInSongs(const std::string& lyricsPath,
-                                             const std::vector<std::string>& songs,
-                                             SongTags& tags, TextConverter& converter) {
+                                             const std::vector<std::string>& songs, SongTags& tags,
+                                             TextConverter& converter) {
     std::string text = readLyricsFile(lyricsPath);
     const TextEncoding encoding = detectEncoding(text);
-    if (encoding != TextEncoding::Utf8) text = converter.convert(text, encoding, TextEncoding::Utf8);
+    if (encoding != TextEncoding::Utf8)
+        text = converter.convert(text, encoding, TextEncoding::Utf8);
     const LyricsForSong lyrics = lyricsForSong(text);
 
     std::vector<EmbedOutcome> outcomes;

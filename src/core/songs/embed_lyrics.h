@@ -18,7 +18,7 @@ struct EmbedOutcome {
 // (IoError when it cannot be), UTF-16 and GB18030 files as UTF-8, the encoding tags hold; a
 // song that fails does not stop the others.
 std::vector<EmbedOutcome> embedLyricsInSongs(const std::string& lyricsPath,
-                                             const std::vector<std::string>& songs,
-                                             SongTags& tags, TextConverter& converter);
+                                             const std::vector<std::string>& songs, SongTags& tags,
+                                             TextConverter& converter);
 
 }  // namespace core
