@@ -26,12 +26,17 @@ void removeTree(const std::string& folder) {
 }
 
 const std::string& fixtureFolder() {
-    static const std::string folder = [] {
-        const std::string made = makeTemporaryFolder();
-        run(quoted(TUNEMARK_TAG_TEST_DIR "/make-tag-fixtures.sh") + " " + quoted(made));
-        return made;
-    }();
-    return folder;
+    // Made at the first use and removed when the program ends.
+    struct Fixtures {
+        std::string folder = makeTemporaryFolder();
+        Fixtures() {
+            run(tagtest::quoted(TUNEMARK_TAG_TEST_DIR "/make-tag-fixtures.sh") + " " +
+                tagtest::quoted(folder));
+        }
+        ~Fixtures() { removeTree(folder); }
+    };
+    static const Fixtures fixtures;
+    return fixtures.folder;
 }
 
 std::string readBytes(const std::string& path) {
