@@ -66,8 +66,8 @@
         <translation>--embed needs at least one song.</translation>
     </message>
     <message>
-        <source>%1：歌词已写入</source>
-        <translation>%1: lyrics written</translation>
+        <source>：歌词已写入</source>
+        <translation>: lyrics written</translation>
     </message>
     <message>
         <source>边听歌边为歌词打上时间标签，保存为 LRC 文件。</source>
@@ -76,6 +76,10 @@
     <message>
         <source>要打开的歌曲（MP3、WAV、FLAC、Ogg）或歌词文件（.lrc、.txt）。</source>
         <translation>Songs (MP3, WAV, FLAC, Ogg) or one lyrics file (.lrc, .txt) to open.</translation>
+    </message>
+    <message>
+        <source>请运行 'tunemark --help' 查看用法。</source>
+        <translation>Try 'tunemark --help'.</translation>
     </message>
 </context>
 <context>
@@ -115,6 +119,13 @@
     <message>
         <source>文件太大（超过100 MB），不能打开!</source>
         <translation>The file is too large (over 100 MB) to open!</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorList</name>
+    <message>
+        <source>以及另外 %1 个。</source>
+        <translation>and %1 more.</translation>
     </message>
 </context>
 <context>

@@ -16,31 +16,29 @@ QString reason(const std::string& message) {
     return QCoreApplication::translate("CoreMessage", message.c_str());
 }
 
-void print(std::FILE* stream, const QString& line) {
-    std::fputs((line + '\n').toLocal8Bit().constData(), stream);
+// A name is printed with its own bytes, whatever its encoding.
+void print(std::FILE* stream, const std::string& name, const QString& text) {
+    std::fputs((name + text.toLocal8Bit().toStdString() + "\n").c_str(), stream);
 }
 
 }  // namespace
 
 int runEmbedCommand(const CommandLine& line) {
-    std::vector<std::string> songs;
-    for (const QString& song : line.files) songs.push_back(song.toStdString());
     tags::TagLibSongTags tags;
     QtTextConverter converter;
     std::vector<core::EmbedOutcome> outcomes;
     try {
-        outcomes = core::embedLyricsInSongs(line.embedLyrics.toStdString(), songs, tags, converter);
+        outcomes = core::embedLyricsInSongs(line.embedLyrics, line.files, tags, converter);
     } catch (const std::exception& error) {
-        print(stderr, line.embedLyrics + QStringLiteral(": ") + reason(error.what()));
+        print(stderr, line.embedLyrics, QStringLiteral(": ") + reason(error.what()));
         return 1;
     }
     int code = 0;
     for (const core::EmbedOutcome& outcome : outcomes) {
-        const QString song = QString::fromStdString(outcome.song);
         if (outcome.error.empty()) {
-            print(stdout, QCoreApplication::translate("CommandLine", "%1：歌词已写入").arg(song));
+            print(stdout, outcome.song, QCoreApplication::translate("CommandLine", "：歌词已写入"));
         } else {
-            print(stderr, song + QStringLiteral(": ") + reason(outcome.error));
+            print(stderr, outcome.song, QStringLiteral(": ") + reason(outcome.error));
             code = 1;
         }
     }
