@@ -44,6 +44,16 @@ grep -q "^missing.mp3: " "$work/err" || fail "no reason for missing.mp3: $(cat "
 grep -q "^song.flac: " "$work/err" || fail "no reason for song.flac: $(cat "$work/err")"
 cmp -s song.flac before.flac || fail "the read-only song changed"
 
+# A name that is not UTF-8 keeps its bytes, after "--" too, and so does the lyrics file's.
+odd=$'\xffsong.mp3'
+cp song.mp3 "$odd"
+cp ../gb.lrc $'../\xfe.lrc'
+"$tunemark" --embed=$'../\xfe.lrc' -- "$odd" >"$work/out" 2>"$work/err" ||
+  fail "exit $? for a name that is not UTF-8: $(cat "$work/err")"
+head -c "$(printf "%s" "$odd" | wc -c)" "$work/out" | cmp -s - <(printf "%s" "$odd") || fail "name not kept: $(od -c "$work/out")"
+/usr/bin/python3 "$here/read_tags.py" "$odd" "$work/read-odd"
+[[ $(cat "$work/read-odd/lyrics"; echo x) == "${expected}x" ]] || fail "odd name not written"
+
 # Without songs it is a usage error.
 set +e
 "$tunemark" --embed ../gb.lrc 2>/dev/null
