@@ -29,7 +29,8 @@ using namespace core;
 namespace {
 
 bool hasChinese(const QString& text) {
-    static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    static const QRegularExpression chinese(
+        QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
     return text.contains(chinese);
 }
 

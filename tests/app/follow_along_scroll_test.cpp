@@ -29,8 +29,8 @@ struct Step {
     int64_t nowMs;  // the monotonic clock at this step
     Action action;
     int32_t positionMs = 0;
-    int followRow = 0;              // after the step
-    bool followRowInView = false;   // wholly in view, with its two next rows
+    int followRow = 0;             // after the step
+    bool followRowInView = false;  // wholly in view, with its two next rows
     bool viewStaysWhereItWas = false;
 };
 
@@ -57,10 +57,11 @@ void FollowAlongScrollTest::keepsTheFollowedRowInViewUnlessTheUserMovedLately() 
     // Line n is due at n seconds.
     model->setGridRowCount(kLines + 1);
     for (int row = 1; row <= kLines; ++row) {
-        model->setCell(0, row, QStringLiteral("[%1:%2.00]")
-                                   .arg(row / 60, 2, 10, QLatin1Char('0'))
-                                   .arg(row % 60, 2, 10, QLatin1Char('0'))
-                                   .toStdString());
+        model->setCell(0, row,
+                       QStringLiteral("[%1:%2.00]")
+                           .arg(row / 60, 2, 10, QLatin1Char('0'))
+                           .arg(row % 60, 2, 10, QLatin1Char('0'))
+                           .toStdString());
         model->setCell(kTextColumn, row, "line " + std::to_string(row));
     }
     w.form->activateWindow();
@@ -119,8 +120,7 @@ void FollowAlongScrollTest::keepsTheFollowedRowInViewUnlessTheUserMovedLately() 
         QCOMPARE(grid->followRow().value_or(0), step.followRow);
         if (step.action == Action::Tick) {
             QVERIFY2(rowInView(grid, step.followRow) == step.followRowInView, step.what);
-            if (step.followRowInView)
-                QVERIFY2(rowInView(grid, step.followRow + 2), step.what);
+            if (step.followRowInView) QVERIFY2(rowInView(grid, step.followRow + 2), step.what);
         }
         if (step.viewStaysWhereItWas)
             QVERIFY2(grid->verticalScrollBar()->value() == scrolledTo, step.what);

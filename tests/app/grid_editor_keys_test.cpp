@@ -115,8 +115,7 @@ void GridEditorKeysTest::keysInTheEditor() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     // Enter closes the editor once the event loop runs again; the others at once.
-    if (key == Qt::Key_Return && modifiers == Qt::NoModifier)
-        QTRY_VERIFY(!t.grid->isEditorOpen());
+    if (key == Qt::Key_Return && modifiers == Qt::NoModifier) QTRY_VERIFY(!t.grid->isEditorOpen());
     QVERIFY(!t.grid->isEditorOpen());
     QCOMPARE(QApplication::focusWidget(), t.grid);
     QCOMPARE(t.cell(kTextColumn, 2), cell);
@@ -144,8 +143,8 @@ void GridEditorKeysTest::focusKeys_data() {
     const int tag = 3;
     const auto row = [](const char* name) { return &QTest::newRow(name); };
     *row("tab_moves_to_the_next_cell") << false << int(Qt::Key_Tab) << none << 0 << kTextColumn;
-    *row("shift_tab_moves_to_the_previous_cell") << false << int(Qt::Key_Backtab) << shift << 0
-                                                 << tag - 1;
+    *row("shift_tab_moves_to_the_previous_cell")
+        << false << int(Qt::Key_Backtab) << shift << 0 << tag - 1;
     *row("tab_in_the_editor_moves_to_the_next_cell")
         << true << int(Qt::Key_Tab) << none << 0 << kTextColumn;
     *row("ctrl_tab_leaves_the_grid") << false << int(Qt::Key_Tab) << ctrl << 1 << tag;

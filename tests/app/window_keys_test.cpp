@@ -106,12 +106,18 @@ void WindowKeysTest::toolTipsNameTheKeys_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("toolTip");
     // The Chinese interface: the hints are the layout's own, the keys follow.
-    QTest::newRow("open lyrics") << "epEfTrBtn9" << "打开 (Ctrl+O)";
-    QTest::newRow("open songs") << "epEfTrBtn1" << "打开 (Ctrl+Shift+O)";
-    QTest::newRow("save") << "epEfTrBtn10" << "保存 (Ctrl+S)";
-    QTest::newRow("help") << "epEfTrBtn13" << "帮助 (F1)";
-    QTest::newRow("exit") << "epEfTrBtn14" << "退出 (Ctrl+Q)";
-    QTest::newRow("play has no key of its own") << "epEfTrBtn2" << "播放";
+    QTest::newRow("open lyrics") << "epEfTrBtn9"
+                                 << "打开 (Ctrl+O)";
+    QTest::newRow("open songs") << "epEfTrBtn1"
+                                << "打开 (Ctrl+Shift+O)";
+    QTest::newRow("save") << "epEfTrBtn10"
+                          << "保存 (Ctrl+S)";
+    QTest::newRow("help") << "epEfTrBtn13"
+                          << "帮助 (F1)";
+    QTest::newRow("exit") << "epEfTrBtn14"
+                          << "退出 (Ctrl+Q)";
+    QTest::newRow("play has no key of its own") << "epEfTrBtn2"
+                                                << "播放";
 }
 
 void WindowKeysTest::toolTipsNameTheKeys() {
@@ -130,9 +136,9 @@ void WindowKeysTest::helpPageNamesTheKeys() {
     WindowFixture w;
     const TForm2 help(w.dialogs, w.form.get());
     const QString page = help.Memo1->toPlainText();
-    for (const char* key : {"Ctrl+O：打开歌词", "Ctrl+Shift+O：打开歌曲", "Ctrl+S：保存",
-                            "F1：帮助", "Ctrl+Q：退出", "Ctrl+Tab、Ctrl+Shift+Tab",
-                            "Esc键取消编辑"}) {
+    for (const char* key :
+         {"Ctrl+O：打开歌词", "Ctrl+Shift+O：打开歌曲", "Ctrl+S：保存", "F1：帮助", "Ctrl+Q：退出",
+          "Ctrl+Tab、Ctrl+Shift+Tab", "Esc键取消编辑"}) {
         QVERIFY2(page.contains(QString::fromUtf8(key)), key);
     }
 }

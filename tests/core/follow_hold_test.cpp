@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "session_rig.h"
+
 namespace {
 
 struct HoldCase {
@@ -33,8 +35,7 @@ TEST_P(FollowHoldTest, holds_for_three_seconds_after_the_users_move) {
     EXPECT_EQ(hold.holds(c.nowMs), c.holds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FollowHoldTest, testing::ValuesIn(kHoldCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FollowHoldTest, testing::ValuesIn(kHoldCases), caseName<HoldCase>);
 
 TEST(FollowHold, a_later_move_starts_the_hold_again) {
     core::FollowHold hold;

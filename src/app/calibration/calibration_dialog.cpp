@@ -164,8 +164,8 @@ void CalibrationDialog::showResult() {
     if (!result_) {
         keepButton->setEnabled(false);
         showStatus(tr("靠近咔哒声的按键太少（共按了 %1 次，至少需要 %2 次），请再测一次。")
-                            .arg(presses_.size())
-                            .arg(core::kMinimumKeptPresses));
+                       .arg(presses_.size())
+                       .arg(core::kMinimumKeptPresses));
         return;
     }
     keepButton->setEnabled(true);

@@ -281,7 +281,8 @@ void LyricsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (hint == QAbstractItemDelegate::RevertModelCache && editedCell_.isValid()) {
         const int column = editedCell_.column();
         const int row = editedCell_.row() + 1;
-        if (model_->cell(column, row) != bytesBeforeEdit_) model_->setCell(column, row, bytesBeforeEdit_);
+        if (model_->cell(column, row) != bytesBeforeEdit_)
+            model_->setCell(column, row, bytesBeforeEdit_);
     }
     editedCell_ = QPersistentModelIndex();
     bytesBeforeEdit_.clear();

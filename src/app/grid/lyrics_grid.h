@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QTableView>
 #include <QPersistentModelIndex>
+#include <QTableView>
 #include <optional>
 #include <string>
 
