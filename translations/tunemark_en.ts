@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>靠近咔哒声的按键太少（共按了 %1 次，至少需要 %2 次），请再测一次。</source>
-        <translation>Too few presses near a click (%1 presses in all; at least %2 are needed). Please run again.</translation>
+        <translation>Too few presses came near a click (%1 in all; at least %2 are needed). Please try again.</translation>
     </message>
     <message>
         <source>反应时间：%1 毫秒（中位绝对偏差 %2 毫秒，有效按键 %3 次）</source>
@@ -132,7 +132,7 @@
     <name>QtDialogs</name>
     <message>
         <source>全部平移</source>
-        <translation>Shift all</translation>
+        <translation>Shift all tags</translation>
     </message>
     <message>
         <source>所有时间标签平移（毫秒，负数提前）：</source>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>当前时间</source>
-        <translation>Time now</translation>
+        <translation>Time</translation>
     </message>
     <message>
         <source>保存</source>
@@ -271,7 +271,7 @@
     </message>
     <message>
         <source>把歌曲总时间均匀分配到各时间标签，如未分配，请再单击一次</source>
-        <translation>Spread the song's length evenly over the time tags; if nothing was spread, click once more</translation>
+        <translation>Spread the song's length evenly over the time tags (if nothing happens, click again)</translation>
     </message>
     <message>
         <source>均匀分配时间</source>
@@ -287,11 +287,11 @@
     </message>
     <message>
         <source>文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc</source>
-        <translation>Text files(*.txt)|*.txt|Lyrics files(*.lrc)|*.lrc</translation>
+        <translation>Text files (*.txt)|*.txt|Lyrics files (*.lrc)|*.lrc</translation>
     </message>
     <message>
         <source>MP3音乐(*.mp3)|*.mp3|所有文件(*.*)|*.*</source>
-        <translation>MP3 music(*.mp3)|*.mp3|All files(*.*)|*.*</translation>
+        <translation>MP3 music (*.mp3)|*.mp3|All files (*.*)|*.*</translation>
     </message>
     <message>
         <source>文件不存在!</source>
@@ -335,7 +335,7 @@
     </message>
     <message>
         <source>全部平移…</source>
-        <translation>Shift all...</translation>
+        <translation>Shift all tags…</translation>
     </message>
     <message>
         <source>暂停/继续</source>
@@ -361,6 +361,10 @@
         <source>减慢</source>
         <translation>Slower</translation>
     </message>
+    <message>
+        <source>校准反应时间…</source>
+        <translation>Calibrate reaction time…</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -370,7 +374,7 @@
     </message>
     <message>
         <source>关于...</source>
-        <translation>About...</translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>详细地址：</source>
@@ -387,6 +391,18 @@
     <message>
         <source>软件主页：</source>
         <translation>Home page: </translation>
+    </message>
+    <message>
+        <source>调音组</source>
+        <translation>The Tuning Team</translation>
+    </message>
+    <message>
+        <source>Tunemark 开发组</source>
+        <translation>Tunemark Developers</translation>
+    </message>
+    <message>
+        <source>示例路 1 号</source>
+        <translation>1 Example Road</translation>
     </message>
     <message>
         <source>联系方式</source>
@@ -429,7 +445,7 @@ LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
         <translation>How to use Tunemark
 
 1. Get the plain lyrics: lyrics without time tags, found on the web or typed into any text editor.
-2. Make them a TXT file: if the lyrics are in another format than TXT or LRC, copy and paste them into a text editor and save them as a TXT file.
+2. Make them a TXT file: if the lyrics are in a format other than TXT or LRC, copy and paste them into a text editor and save them as a TXT file.
 3. Time the lyrics: open the song first, then its lyrics (a TXT or LRC file). Click "Play"; while the song plays, click the time tag in front of each line as it is sung, and the current time is stamped into it. Once the song has ended, clicking a time tag no longer stamps it, so that wrong tags can be corrected by typing.
 4. Save the LRC lyrics: click "Save" and, in the dialog that opens, simply click "Save": the lyrics take the song's file name and are saved in the song's folder.
 5. Use the LRC lyrics: click "Play" again and the banner shows each line at its time, so you can hear whether the timing is right. If all lines come too early or too late, enter an offset in milliseconds in the "Offset" box: a positive value moves the lines later, a negative one earlier.
@@ -477,7 +493,7 @@ LRC歌词文件将歌词播放出来，此时可观察所编写的LRC歌词是
         <translation>Keys and the context menu
 
 These keys work while the lyrics grid has the focus and no cell is being edited. While a song plays, the row whose time has come last has a light background.
-1. Space: while a song plays, stamps the current time into the current row's time tag in the current column ("Time tag 1" when the lyrics column is current), then moves the current cell one row down without stamping again. While no song plays, Space starts editing the cell, as before.
+1. Space: while a song plays, stamps the current time into the current row's time tag in the current column ("Time tag 1" when the lyrics column is current), then moves the current cell one row down without stamping again. While no song plays, Space starts editing the cell.
 2. Letters and other printable keys: while a song plays they do nothing and start no editing, so a stray key cannot overwrite a time tag (F2, Enter and a double-click still open the editor). While no song plays, they start editing the cell.
 3. Ctrl+Space, the media Play/Pause key: pause and resume.
 4. Ctrl+Left, Ctrl+Right: jump 5 seconds back or forward. After a jump back, the banner shows the replayed lines again.
@@ -488,9 +504,28 @@ These keys work while the lyrics grid has the focus and no cell is being edited.
 The context menu
 
 Right-click the grid: the menu offers the same commands, each with its keys: stamp the time tag (Space), pause/resume (Ctrl+Space), 5 seconds back (Ctrl+Left), 5 seconds forward (Ctrl+Right), time tag 10 ms earlier (Alt+Left) or later (Alt+Right), 100 ms earlier (Shift+Alt+Left) or later (Shift+Alt+Right), play from the current row (Ctrl+Enter), undo (Ctrl+Z), redo (Ctrl+Shift+Z, Ctrl+Y). Besides:
-Shift all...: shifts every time tag by the number of milliseconds typed into a small dialog (negative for earlier); a time that would go below 0 becomes 0.
+Shift all tags…: shifts every time tag by the number of milliseconds typed into a small dialog (negative for earlier); a time that would go below 0 becomes 0.
 0.5×, 0.6×, 0.75×, 0.9×, 1×: the playing speed; slower playback keeps the pitch (Ctrl+Up faster, Ctrl+Down slower).
-Calibrate reaction time...: plays a click track; press Space on each click. The reaction time measured is taken off every time tag stamped from then on.</translation>
+Calibrate reaction time…: plays a click track; press Space on each click. The reaction time measured is taken off every time tag stamped from then on.</translation>
+    </message>
+    <message>
+        <source>四、其他按键
+
+以下按键在主窗口中随时有效，正在编辑单元格时也有效：
+Ctrl+O：打开歌词；Ctrl+Shift+O：打开歌曲；Ctrl+S：保存
+歌词；F1：帮助；Ctrl+Q：退出。
+在表格中，Tab键、Shift+Tab键移到下一个、上一个单元格；
+Ctrl+Tab、Ctrl+Shift+Tab将焦点移出表格，移到下一个、上
+一个控件。
+正在编辑单元格时：回车键结束编辑；Esc键取消编辑，单元格
+恢复为开始编辑前的内容；Ctrl+回车键结束编辑并从当前行播
+放。</source>
+        <translation>More keys
+
+These keys work anywhere in the main window, also while a cell is being edited:
+Ctrl+O: open lyrics; Ctrl+Shift+O: open songs; Ctrl+S: save the lyrics; F1: help; Ctrl+Q: exit.
+In the grid, Tab and Shift+Tab move to the next and the previous cell; Ctrl+Tab and Ctrl+Shift+Tab move the focus out of the grid, to the next or the previous control.
+While a cell is being edited: Enter ends the edit; Esc cancels it and puts the cell back as it was before the edit; Ctrl+Enter ends the edit and plays from the current row.</translation>
     </message>
 </context>
 </TS>

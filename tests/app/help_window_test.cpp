@@ -86,6 +86,18 @@ const QStringList kHelpText = {
     "变（Ctrl+↑加快，Ctrl+↓减慢）。",
     "校准反应时间…：播放一段节拍声，每听到一声按一次空格键，",
     "测出的反应时间会从此后添加的每个时间标签中减去。",
+    "",
+    "四、其他按键",
+    "",
+    "以下按键在主窗口中随时有效，正在编辑单元格时也有效：",
+    "Ctrl+O：打开歌词；Ctrl+Shift+O：打开歌曲；Ctrl+S：保存",
+    "歌词；F1：帮助；Ctrl+Q：退出。",
+    "在表格中，Tab键、Shift+Tab键移到下一个、上一个单元格；",
+    "Ctrl+Tab、Ctrl+Shift+Tab将焦点移出表格，移到下一个、上",
+    "一个控件。",
+    "正在编辑单元格时：回车键结束编辑；Esc键取消编辑，单元格",
+    "恢复为开始编辑前的内容；Ctrl+回车键结束编辑并从当前行播",
+    "放。",
 };
 
 // Runs `whileShown` once the help window opened by the main window's help button is shown,

@@ -219,7 +219,8 @@ void MainWindowTest::buttonHints() {
     QFETCH(QString, caption);
     auto* button = control<GlyphButton>(name);
     QVERIFY(button != nullptr);
-    QCOMPARE(button->toolTip(), hint);
+    QCOMPARE(button->hint(), hint);
+    QVERIFY(button->toolTip().startsWith(hint));
     QCOMPARE(button->text(), caption);
     QVERIFY(button->isEnabled());
     QVERIFY(button->isVisible());
@@ -270,7 +271,9 @@ void MainWindowTest::gridStartState() {
     QCOMPARE(grid->currentRow(), 1);
     QVERIFY(!grid->isEditorOpen());
 
-    const int widths[] = {77, 76, 76, 77, 362};
+    // The lyric text takes the width the tag columns leave: more than the layout's 362.
+    const int widths[] = {77, 76, 76, 77, grid->viewport()->width() - 306};
+    QVERIFY(widths[kTextColumn] > 362);
     for (int column = 0; column < 5; ++column) QCOMPARE(grid->columnWidth(column), widths[column]);
     QCOMPARE(grid->rowHeight(0), 20);
     QCOMPARE(grid->horizontalHeader()->height(), 20);

@@ -83,7 +83,8 @@ void TranslationTest::englishInterface() {
     QVERIFY(texts.help.startsWith(QStringLiteral("How to use Tunemark\n")));
     QVERIFY(texts.help.contains(QStringLiteral("\n\nKeys and the context menu\n")));
     QVERIFY(texts.help.contains(QStringLiteral("3. Ctrl+Space, the media Play/Pause key")));
-    QVERIFY(texts.help.endsWith(QStringLiteral("from then on.")));
+    QVERIFY(texts.help.contains(QStringLiteral("from then on.\n\nMore keys\n")));
+    QVERIFY(texts.help.endsWith(QStringLiteral("plays from the current row.")));
     QCOMPARE(texts.dialogTitle, QStringLiteral("Calibrate Reaction Time"));
 }
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -132,7 +133,7 @@ void CalibrationDialog::startRun() {
     runButton->setEnabled(false);
     sawPlaying_ = false;
     running_ = true;
-    status->setText(tr("请在每次听到咔哒声时按空格键……"));
+    showStatus(tr("请在每次听到咔哒声时按空格键……"));
     setFocus();
     player_->start();
     watch_->start();
@@ -162,9 +163,9 @@ void CalibrationDialog::showResult() {
     keepButton->setDefault(result_.has_value());
     if (!result_) {
         keepButton->setEnabled(false);
-        status->setText(tr("靠近咔哒声的按键太少（共按了 %1 次，至少需要 %2 次），请再测一次。")
-                            .arg(presses_.size())
-                            .arg(core::kMinimumKeptPresses));
+        showStatus(tr("靠近咔哒声的按键太少（共按了 %1 次，至少需要 %2 次），请再测一次。")
+                       .arg(presses_.size())
+                       .arg(core::kMinimumKeptPresses));
         return;
     }
     keepButton->setEnabled(true);
@@ -179,7 +180,18 @@ void CalibrationDialog::showResult() {
         text += tr("保留这个值吗？以后打上的时间标签都将提前 %1 毫秒。")
                     .arg(core::appliedReactionTime(result_->medianMs));
     }
+    showStatus(text);
+}
+
+void CalibrationDialog::showStatus(const QString& text) {
     status->setText(text);
+    // A top-level window does not grow by itself for a wrapped label's height: a longer text
+    // (a result, a translation) would be cut off at the bottom.
+    const int needed = status->heightForWidth(status->contentsRect().width());
+    if (needed > status->minimumHeight()) status->setMinimumHeight(needed);
+    layout()->activate();
+    const int windowNeeds = heightForWidth(width());
+    if (windowNeeds > height()) resize(width(), windowNeeds);
 }
 
 void CalibrationDialog::stopPlayer() {

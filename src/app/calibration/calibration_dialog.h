@@ -56,6 +56,7 @@ private:
     void finishRun();
     void stopPlayer();
     void showResult();
+    void showStatus(const QString& text);
     void guard(const std::function<void()>& step);
 
     PlayerFactory makePlayer_;

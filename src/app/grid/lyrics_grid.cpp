@@ -1,5 +1,6 @@
 #include "app/grid/lyrics_grid.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -17,6 +18,22 @@ namespace {
 
 constexpr int kRowHeight = 20;
 constexpr int kColumnWidths[] = {77, 76, 76, 77, 362};
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid; Tab alone moves from cell to cell.
+bool isFocusOutKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+           (event->modifiers() & Qt::ControlModifier);
+}
+
+bool isForward(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+}
+
+// Plays from the current row, also from an open editor.
+bool isPlayFromRowKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & Qt::ControlModifier);
+}
 
 // Every change in the editor goes into the cell at once, and a program write to the cell
 // shows in the open editor without moving the user's cursor.
@@ -54,11 +71,22 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            auto* editor = static_cast<QWidget*>(object);
+            // Each of these keys ends the edit, keeping what was typed, and then acts as it does
+            // in the grid.
+            if (isFocusOutKey(key)) {
+                closeKeeping(editor);
+                grid_->moveFocusOut(isForward(key));
+                return true;
+            }
             if (isCellNavigationKey(key)) {
-                auto* editor = static_cast<QWidget*>(object);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                closeKeeping(editor);
                 grid_->navigateByKey(key);
+                return true;
+            }
+            if (isPlayFromRowKey(key)) {
+                closeKeeping(editor);
+                grid_->runCommandKey(key);
                 return true;
             }
         }
@@ -66,6 +94,11 @@ protected:
     }
 
 private:
+    void closeKeeping(QWidget* editor) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
     LyricsGrid* grid_;
 };
 
@@ -143,9 +176,10 @@ LyricsGrid::LyricsGrid(core::LyricsDocument& document, QWidget* parent)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setFixedHeight(kRowHeight);
-    header->setStretchLastSection(false);
     for (int column = 0; column < kGridColumns; ++column)
         setColumnWidth(column, kColumnWidths[column]);
+    // The lyric text takes the width the tag columns leave, so a wide window shows long lines.
+    header->setStretchLastSection(true);
 
     model_->setHighlightBackground(followRowBackground(palette()));
     setCurrentCell(0, 1);
@@ -228,9 +262,56 @@ void LyricsGrid::changeEvent(QEvent* event) {
         model_->setHighlightBackground(followRowBackground(palette()));
 }
 
+bool LyricsGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool wasOpen = isEditorOpen();
+    // Taken before the editor opens: a typed key that opens it is in the cell at once.
+    std::string bytes = index.isValid() ? model_->cell(index.column(), index.row() + 1) : "";
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened && !wasOpen) {
+        editedCell_ = index;
+        bytesBeforeEdit_ = std::move(bytes);
+    }
+    return opened;
+}
+
 void LyricsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTableView::closeEditor(editor, hint);
+    // Escape: what was typed went into the cell as it was typed, so the cell is put back as it
+    // was when the editor opened. Nothing is left changed, so the edit leaves no undo step.
+    if (hint == QAbstractItemDelegate::RevertModelCache && editedCell_.isValid()) {
+        const int column = editedCell_.column();
+        const int row = editedCell_.row() + 1;
+        if (model_->cell(column, row) != bytesBeforeEdit_)
+            model_->setCell(column, row, bytesBeforeEdit_);
+    }
+    editedCell_ = QPersistentModelIndex();
+    bytesBeforeEdit_.clear();
     emit editEnded();
+}
+
+void LyricsGrid::moveFocusOut(bool forward) {
+    // The table view's own focusNextPrevChild moves from cell to cell while Tab does.
+    QWidget::focusNextPrevChild(forward);
+}
+
+void LyricsGrid::runCommandKey(const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination().key() |
+                               (event->modifiers() & ~Qt::KeypadModifier));
+    for (QAction* action : actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            action->trigger();
+            return;
+        }
+    }
+}
+
+void LyricsGrid::keepRowInView(int row, int rowsBelow) {
+    const QModelIndex target = model_->index(row - 1, 0);
+    if (!target.isValid()) return;
+    const QRect shown = viewport()->rect();
+    const QRect at = visualRect(target);
+    if (at.top() >= shown.top() && at.bottom() <= shown.bottom()) return;
+    scrollToRowWithRowsBelow(row, rowsBelow);
 }
 
 bool LyricsGrid::isTypingKey(const QKeyEvent* event) const {
@@ -249,6 +330,11 @@ void LyricsGrid::scrollToRowWithRowsBelow(int row, int rowsBelow) {
 }
 
 void LyricsGrid::keyPressEvent(QKeyEvent* event) {
+    if (isFocusOutKey(event)) {
+        event->accept();
+        moveFocusOut(isForward(event));
+        return;
+    }
     if (timingKeys_ && !isEditorOpen() && isTypingKey(event)) {
         event->accept();
         if (event->key() == Qt::Key_Space && currentIndex().isValid()) emit stampKeyPressed();

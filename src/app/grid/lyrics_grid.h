@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <optional>
+#include <string>
 
 class LyricsGridModel;
 namespace core {
@@ -41,6 +43,14 @@ public:
     bool timingKeys() const { return timingKeys_; }
     // Keeps `row` in view with `rowsBelow` rows below it, as far as the grid has them.
     void scrollToRowWithRowsBelow(int row, int rowsBelow);
+    // The same, but only when `row` is not wholly in view: a row in view is left where it is.
+    void keepRowInView(int row, int rowsBelow);
+
+    // Moves the focus to the window's next (or previous) control, out of the grid.
+    void moveFocusOut(bool forward);
+    // Runs the grid's command bound to this key, if one is.
+    void runCommandKey(const QKeyEvent* event);
+    using QTableView::edit;
 
 signals:
     void cellChosen();
@@ -56,6 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -64,6 +75,9 @@ private:
 
     LyricsGridModel* model_;
     bool timingKeys_ = false;
+    // The cell of the open editor, and its bytes when the editor opened.
+    QPersistentModelIndex editedCell_;
+    std::string bytesBeforeEdit_;
 };
 
 // Keys that move the current cell; the editor hands these on to the grid.

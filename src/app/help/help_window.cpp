@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/error_guard.h"
 #include "app/fonts.h"
@@ -87,6 +88,21 @@ const char* const kKeysText =
                       "校准反应时间…：播放一段节拍声，每听到一声按一次空格键，\n"
                       "测出的反应时间会从此后添加的每个时间标签中减去。");
 
+// The window's own keys and the cell editor's, after the context menu.
+const char* const kWindowKeysText =
+    QT_TRANSLATE_NOOP("TForm2",
+                      "四、其他按键\n"
+                      "\n"
+                      "以下按键在主窗口中随时有效，正在编辑单元格时也有效：\n"
+                      "Ctrl+O：打开歌词；Ctrl+Shift+O：打开歌曲；Ctrl+S：保存\n"
+                      "歌词；F1：帮助；Ctrl+Q：退出。\n"
+                      "在表格中，Tab键、Shift+Tab键移到下一个、上一个单元格；\n"
+                      "Ctrl+Tab、Ctrl+Shift+Tab将焦点移出表格，移到下一个、上\n"
+                      "一个控件。\n"
+                      "正在编辑单元格时：回车键结束编辑；Esc键取消编辑，单元格\n"
+                      "恢复为开始编辑前的内容；Ctrl+回车键结束编辑并从当前行播\n"
+                      "放。");
+
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {
     auto* label = new QLabel(text, parent);
@@ -142,9 +158,15 @@ void TForm2::showEvent(QShowEvent* event) {
     // The labels' sizes follow their texts, so that a font with taller lines or wider letters
     // than the layout's cuts nothing off; Label10 alone keeps a fixed size. Measuring loads the
     // fonts, so it waits for the first showing instead of holding up the start.
+    // A label that a longer text (a translation) pushes past the group box's edge moves left
+    // as far as it must, so that the box does not cut it off.
     for (QGroupBox* group : {GroupBox1, GroupBox3}) {
+        const int right = group->contentsRect().right();
         for (QLabel* label : group->findChildren<QLabel*>()) {
-            if (label != Label10) label->adjustSize();
+            if (label == Label10) continue;
+            label->adjustSize();
+            const int overflow = label->geometry().right() - right;
+            if (overflow > 0) label->move(std::max(0, label->x() - overflow), label->y());
         }
     }
 }
@@ -160,9 +182,9 @@ void TForm2::createAboutPage() {
     Label10 =
         placeLabel(GroupBox1, QStringLiteral("Label10"), QStringLiteral("V" TUNEMARK_VERSION),
                    {179, 25, 38, 14}, layoutFont(kSongTi, 14, false, true), QColor(0, 0, 128));
-    Label11 = placeLabel(GroupBox1, QStringLiteral("Label11"), maker::kPersonalName,
+    Label11 = placeLabel(GroupBox1, QStringLiteral("Label11"), tr(maker::kPersonalName),
                          {153, 64, 60, 19}, layoutFont(kKaiTi, 19), QColor(128, 0, 0));
-    Label12 = placeLabel(GroupBox1, QStringLiteral("Label12"), maker::kOrganisation,
+    Label12 = placeLabel(GroupBox1, QStringLiteral("Label12"), tr(maker::kOrganisation),
                          {93, 112, 168, 24}, layoutFont(kLiShu, 24), QColor(0, 0, 255));
     Label13 = placeLabel(GroupBox1, QStringLiteral("Label13"), QStringLiteral("2006.4"),
                          {219, 146, 42, 14}, font());
@@ -177,7 +199,7 @@ void TForm2::createContactPage() {
     GroupBox3->setGeometry(3, 8, 340, 185);
     const QFont plain = font();
     Label9 = placeLabel(GroupBox3, QStringLiteral("Label9"),
-                        tr("详细地址：") + maker::kPostalAddress, {8, 24, 308, 14}, plain);
+                        tr("详细地址：") + tr(maker::kPostalAddress), {8, 24, 308, 14}, plain);
     Label14 = placeLabel(GroupBox3, QStringLiteral("Label14"), tr("邮政编码：") + maker::kPostcode,
                          {8, 48, 112, 14}, plain);
     Label15 =
@@ -209,7 +231,8 @@ void TForm2::createHelpPage() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setAccessibleName(tr("帮助"));
-    Memo1->setPlainText(tr(kHelpText) + QStringLiteral("\n\n") + tr(kKeysText));
+    const QString gap = QStringLiteral("\n\n");
+    Memo1->setPlainText(tr(kHelpText) + gap + tr(kKeysText) + gap + tr(kWindowKeysText));
     PageControl1->addTab(TabSheet4, tr("帮 助"));
 }
 

@@ -159,8 +159,10 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
 
     createTimers();
     connectInputs();
+    connectFollowAlong();
     connectEvents();
     createGridCommands();
+    createWindowKeys();
     showSession();
 
     // The grid comes first in the tab order, so typing goes into the lyrics at once.

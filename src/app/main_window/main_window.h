@@ -10,6 +10,7 @@
 #include "app/main_window/window_notices.h"
 #include "core/session/file_access.h"
 #include "core/session/session.h"
+#include "core/timing/follow_hold.h"
 #include "tags/taglib_song_tags.h"
 
 class AppDialogs;
@@ -180,6 +181,9 @@ public:
 
     core::AudioPlayer& player() { return player_; }
     AppDialogs& dialogs() { return dialogs_; }
+    // The monotonic clock (milliseconds) that tells how long ago the user last moved in the
+    // lyrics; tests drive their own.
+    void setMonotonicClock(std::function<int64_t()> nowMs) { nowMs_ = std::move(nowMs); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -199,6 +203,10 @@ private:
     void moveCurrentCell(std::optional<core::GridCell> cell);
     void connectInputs();
     void createGridCommands();
+    void createWindowKeys();
+    // Follow-along: the highlighted row, kept in view unless the user moved lately.
+    void connectFollowAlong();
+    void showFollowRow();
     // Undo and redo offered as they can be, and the title marking unsaved changes.
     void showUndoState();
     void createSpeedCommands();
@@ -225,6 +233,8 @@ private:
     QActionGroup* speedGroup_ = nullptr;
     QLabel* speedLabel_ = nullptr;
     QString settingsFile_;
+    core::FollowHold followHold_;
+    std::function<int64_t()> nowMs_;
     std::function<std::unique_ptr<core::AudioPlayer>()> makeCalibrationPlayer_;
     // The starts of each timer that the running QTimer stands for.
     uint32_t clockStarts_ = 0;

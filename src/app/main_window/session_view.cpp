@@ -65,8 +65,7 @@ void TForm1::showSession() {
     showText(epLabel3, QString::fromStdString(state.lengthText));
     ToolBar4->setVisible(state.bannerVisible);
     showText(Label1, decodeText(state.bannerText, state.bannerEncoding));
-    // Only on a change: the clock runs this every 50 ms, and a change repaints two rows.
-    if (StringGrid1->followRow() != state.followRow) StringGrid1->setFollowRow(state.followRow);
+    showFollowRow();
     runTimer(Timer1, state.clock, clockStarts_);
     runTimer(Timer2, state.previewTick, previewStarts_);
     runTimer(Timer4, state.startWatch, startWatchStarts_);

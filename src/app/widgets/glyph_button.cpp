@@ -60,7 +60,7 @@ public:
 }  // namespace
 
 GlyphButton::GlyphButton(Glyph glyph, const QString& hint, QSize size, QWidget* parent)
-    : QToolButton(parent), glyph_(glyph) {
+    : QToolButton(parent), glyph_(glyph), hint_(hint) {
     installAccessibleFactory<GlyphButton, GlyphButtonAccessible>();
     setAutoRaise(true);
     setFixedSize(size);
@@ -68,6 +68,10 @@ GlyphButton::GlyphButton(Glyph glyph, const QString& hint, QSize size, QWidget* 
     setAccessibleName(hint);
     setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+void GlyphButton::setKeyHint(const QKeySequence& key) {
+    setToolTip(QStringLiteral("%1 (%2)").arg(hint_, key.toString(QKeySequence::NativeText)));
 }
 
 bool GlyphButton::event(QEvent* event) {

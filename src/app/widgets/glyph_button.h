@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QToolButton>
 
 #include "app/widgets/glyphs.h"
@@ -13,12 +14,17 @@ public:
 
     GlyphButton(Glyph glyph, const QString& hint, QSize size, QWidget* parent = nullptr);
 
+    const QString& hint() const { return hint_; }
+    // The button's key, named after the hint in its tool tip.
+    void setKeyHint(const QKeySequence& key);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Glyph glyph_;
+    QString hint_;
 };
 
 // A disabled flat button without picture that only keeps a gap between groups of buttons.
