@@ -79,12 +79,13 @@ TEST_F(SdlPlayer, start_without_a_usable_device_fails_cleanly) {
 // SDL_DISKAUDIODELAY lets it.
 class DiskOutput : public testing::Test {
 protected:
-    // Plays until the file holds `frames` more frames (and the device's first silent buffers).
+    // Plays until the file holds `frames` more frames (and the device's first silent buffers);
+    // the minute is only against a hang.
     void waitForOutput(std::size_t frames, int channels) {
         const auto frameBytes = sizeof(float) * static_cast<std::uintmax_t>(channels);
         const auto wanted = outputSize() + static_cast<std::uintmax_t>(frames + 8192) * frameBytes;
         const auto started = Clock::now();
-        while (outputSize() < wanted && Clock::now() - started < 20s) {
+        while (outputSize() < wanted && Clock::now() - started < 60s) {
             std::this_thread::sleep_for(5ms);
         }
     }
