@@ -10,6 +10,7 @@
 #include "app/main_window/window_notices.h"
 #include "core/session/file_access.h"
 #include "core/session/session.h"
+#include "tags/taglib_song_tags.h"
 
 class AppDialogs;
 namespace core {
@@ -39,6 +40,7 @@ class TForm1 : public QMainWindow {
     core::DiskFileAccess files_;
     QtTextConverter converter_;
     WindowNotices notices_;
+    tags::TagLibSongTags songTags_;
     core::Session session_;
 
 public:
@@ -147,6 +149,10 @@ public:
     void shiftAllTags();
     void undoChange();
     void redoChange();
+    // The song's own tags: its information into the boxes, its lyrics into the grid and back.
+    void fillSongInfoFromTags();
+    void openLyricsFromSong();
+    void saveLyricsToSong();
     void choosePlaybackSpeed(double speed);
     void playFaster();
     void playSlower();
@@ -154,7 +160,8 @@ public:
 
     // Files from the command line or dropped on the window: the songs fill the song list, the
     // lyrics file is opened, and each other file is reported.
-    void openGivenFiles(const QStringList& paths);
+    // The names are the system's bytes, which need not be UTF-8.
+    void openGivenFiles(const std::vector<std::string>& paths);
 
     // The encoding in which the grid and the boxes decode their bytes and encode typed text.
     core::TextEncoding documentEncoding() const { return session_.document().encoding(); }
@@ -187,7 +194,7 @@ private:
     void createTimers();
     void connectEvents();
     // The steps of Open lyrics after its dialog, shared with given files.
-    void openLyricsFile(const QString& path, int filterIndex);
+    void openLyricsFile(const std::string& path, int filterIndex);
     core::GridCell currentCell() const;
     void moveCurrentCell(std::optional<core::GridCell> cell);
     void connectInputs();
@@ -195,6 +202,7 @@ private:
     // Undo and redo offered as they can be, and the title marking unsaved changes.
     void showUndoState();
     void createSpeedCommands();
+    void createSongTagCommands();
     void showSpeed();
     void rememberSpeed();
     void showSongList();
