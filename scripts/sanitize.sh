@@ -2,6 +2,8 @@
 # Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer (and
 # LeakSanitizer) in build-asan and runs it through ctest. Any sanitizer report fails its test.
 # Leaks of system libraries that are known and not ours are listed in scripts/lsan.supp.
+# Tests labelled realtime (measured against the wall clock) are left out: everything runs
+# several times slower here; the same behaviour is checked exactly on stepped clocks.
 #
 # Usage: scripts/sanitize.sh [extra ctest arguments, e.g. -R lrc]
 set -euo pipefail
@@ -21,4 +23,4 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 
 echo "== sanitizers: test suite"
 cd "$build"
-ctest --output-on-failure -j"$jobs" --timeout 600 "$@"
+ctest --output-on-failure -j"$jobs" --timeout 600 --label-exclude realtime "$@"

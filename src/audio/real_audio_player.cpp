@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "audio/audio_decoder.h"
 
@@ -27,7 +28,13 @@ private:
 
 }  // namespace
 
-RealAudioPlayer::RealAudioPlayer() = default;
+RealAudioPlayer::RealAudioPlayer()
+    : openOutput_(
+          [this](int sampleRate, int channels, AudioOutput::Callback callback, void* userData) {
+              return outputChooser_.open(sampleRate, channels, callback, userData);
+          }) {}
+
+RealAudioPlayer::RealAudioPlayer(OutputOpener openOutput) : openOutput_(std::move(openOutput)) {}
 
 RealAudioPlayer::~RealAudioPlayer() {
     closeDevice();
@@ -64,8 +71,8 @@ void RealAudioPlayer::start() {
         if (ended) seek(0);
         return;
     }
-    auto device = outputChooser_.open(decoder_->sampleRate(), decoder_->channels(),
-                                      &RealAudioPlayer::fillCallback, this);
+    auto device = openOutput_(decoder_->sampleRate(), decoder_->channels(),
+                              &RealAudioPlayer::fillCallback, this);
     // The device starts silent, and its callback gives nothing while the mode is not Playing.
     {
         DeviceLock lock(device.get());

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,14 @@ class AudioDecoder;
 // the output's lock.
 class RealAudioPlayer final : public core::AudioPlayer {
 public:
+    // Opens the output that a Play plays through, at the file's rate and channels.
+    using OutputOpener = std::function<std::unique_ptr<AudioOutput>(
+        int sampleRate, int channels, AudioOutput::Callback callback, void* userData)>;
+
+    // Plays through the sound server, or SDL where none answers (AudioOutputChooser).
     RealAudioPlayer();
+    // Plays through the outputs that `openOutput` opens: tests give one whose clock they drive.
+    explicit RealAudioPlayer(OutputOpener openOutput);
     ~RealAudioPlayer() override;
     RealAudioPlayer(const RealAudioPlayer&) = delete;
     RealAudioPlayer& operator=(const RealAudioPlayer&) = delete;
@@ -57,6 +65,7 @@ private:
     std::unique_ptr<AudioDecoder> decoder_;
     std::unique_ptr<TimeStretchStage> stretch_;
     AudioOutputChooser outputChooser_;
+    OutputOpener openOutput_;
     std::unique_ptr<AudioOutput> device_;
 
     // Shared with the callback; changed only under the device's lock while a device is open.

@@ -1,8 +1,7 @@
-// The calibration with the real engine on SDL's dummy output: the generated click track plays
-// to its end, the dialog ends the run by itself, and presses made when the heard position is a
-// known lag past each click measure that lag.
+// The calibration with the real engine, on an output whose clock the test advances: the
+// generated click track plays to its end, the dialog ends the run by itself, and presses made
+// when the heard position is a known lag past each click measure exactly that lag.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "audio/real_audio_player.h"
 #include "support/fake_dialogs.h"
 #include "support/shared_player.h"
+#include "support/stepped_audio_output.h"
 
 using namespace core;
 
@@ -34,12 +34,13 @@ void pressSpace(QWindow* window) {
 class CalibrationEngineTest : public QObject {
     Q_OBJECT
 private slots:
-    void pressesAtAKnownLagOnTheRealOutput();
+    void pressesAtAKnownLagOnTheRealEngine();
 };
 
-void CalibrationEngineTest::pressesAtAKnownLagOnTheRealOutput() {
+void CalibrationEngineTest::pressesAtAKnownLagOnTheRealEngine() {
     constexpr int32_t kLag = 170;
-    auto player = std::make_shared<RealAudioPlayer>();
+    SteppedClock clock;
+    auto player = std::make_shared<RealAudioPlayer>(clock.opener());
     FakeDialogs dialogs;
     CalibrationDialog dialog([player] { return std::make_unique<SharedPlayer>(player); }, dialogs,
                              0);
@@ -49,32 +50,29 @@ void CalibrationEngineTest::pressesAtAKnownLagOnTheRealOutput() {
     dialog.runButton->click();
     QVERIFY(dialog.isRunning());
     QVERIFY(dialogs.errorBoxes.isEmpty());
-    // Each press as soon as the heard position has passed the click by the lag; the position
-    // that the test reads just before the press is the lag it knows.
+    // Each press when the heard position has passed the click by the lag, to the millisecond.
     std::vector<int32_t> knownLags;
     for (const int32_t click : dialog.clickTimes()) {
-        QElapsedTimer waited;
-        waited.start();
-        while (player->position() < click + kLag) {
-            QVERIFY(waited.elapsed() < 5000);
-            QTest::qWait(1);
-        }
+        while (player->position() < click + kLag) clock.advance(1);
         knownLags.push_back(player->position() - click);
         pressSpace(dialog.windowHandle());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRunning(), 5000);
+    // The track plays to its end, and the dialog's watch sees it.
+    for (int ms = 0; ms < 60000 && player->playState() == PlayState::Playing; ms += 10) {
+        clock.advance(10);
+    }
+    QCOMPARE(player->playState(), PlayState::Ended);
+    QTRY_VERIFY(!dialog.isRunning());
     QCOMPARE(player->playState(), PlayState::Stopped);
     QVERIFY(dialogs.errorBoxes.isEmpty());
 
     dialog.keepButton->click();
-    const int32_t measured = dialog.chosenReactionTime();
     std::sort(knownLags.begin(), knownLags.end());
-    const int32_t knownMedian = (knownLags[9] + knownLags[10]) / 2;
-    qInfo("presses %d to %d ms after the clicks, median %d ms; measured %d ms; %s",
-          knownLags.front(), knownLags.back(), knownMedian, measured,
-          qPrintable(dialog.status->text()));
-    QVERIFY2(std::abs(measured - knownMedian) <= 2, qPrintable(dialog.status->text()));
-    QVERIFY(knownMedian - kLag < 20);  // the presses were made where they were meant
+    qInfo("presses %d to %d ms after the clicks; measured %d ms; %s", knownLags.front(),
+          knownLags.back(), dialog.chosenReactionTime(), qPrintable(dialog.status->text()));
+    QCOMPARE(knownLags.front(), kLag);
+    QCOMPARE(knownLags.back(), kLag);
+    QCOMPARE(dialog.chosenReactionTime(), kLag);
 }
 
 QTEST_MAIN(CalibrationEngineTest)

@@ -1,8 +1,11 @@
-// A real song through the real player (SDL's dummy output): play, the clock, stamping, the
-// end of the song, save, and the preview of what was saved.
+// A real song through the real player: play, the clock, stamping, the end of the song, save,
+// and the preview of what was saved, on an output whose clock the test advances, so every time
+// the window shows is checked exactly; and once through the engine module on SDL's dummy
+// output, as the program plays.
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,12 +23,14 @@
 #include "audio/real_audio_player.h"
 #include "core/songs/deferred_audio_player.h"
 #include "support/fake_dialogs.h"
+#include "support/stepped_audio_output.h"
 
 using namespace core;
 
 namespace {
 
-constexpr int kClockTickMs = 50;
+// How far the preview shows a line ahead of its time.
+constexpr int kPreviewLeadMs = 300;
 
 // The 3-second song of the audio fixtures, copied so a lyrics file can sit beside it.
 struct SongFolder {
@@ -45,12 +50,11 @@ int tagMs(const std::string& tag) {
            std::stoi(tag.substr(7, 2)) * 10;
 }
 
-// A stamp is the time of the clock's last tick: within one tick of what plays.
-bool stampIsOfTheLastTick(const std::string& stamp, int heard) {
-    const bool near = stamp.size() == 10 && heard - tagMs(stamp) >= 0 &&
-                      heard - tagMs(stamp) <= 2 * kClockTickMs + 10;
-    if (!near) qWarning("stamp %s at %d ms", stamp.c_str(), heard);
-    return near;
+// Lets the window's `timer` tick once (the test's clock stands still meanwhile), so what the
+// window shows is of the position now.
+bool tickOf(QTimer* timer) {
+    QSignalSpy ticked(timer, &QTimer::timeout);
+    return ticked.wait(30000);
 }
 
 void pressCell(LyricsGrid* grid, int column, int row) {
@@ -64,17 +68,41 @@ void pressCell(LyricsGrid* grid, int column, int row) {
 class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:
+    void playsThroughTheEngineModule();
     void playStampEndSaveAndPreview();
     void stampRightAfterPlayIsTheHeardTime();
     void spaceStampsAsCloseToTheHeardTimeAsClicks_data();
     void spaceStampsAsCloseToTheHeardTimeAsClicks();
 };
 
-void EndToEndTest::playStampEndSaveAndPreview() {
+void EndToEndTest::playsThroughTheEngineModule() {
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
     // The player as the program makes it: the engine module, loaded at the first Play.
     DeferredAudioPlayer player([] { return loadAudioEngine(TUNEMARK_AUDIO_ENGINE_MODULE); });
+    FakeDialogs dialogs;
+    TForm1 form(player, dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ComboBox1->setEditText(folder.song);
+    form.epEfTrBtn2->click();
+    QVERIFY2(dialogs.errorDialogs.isEmpty(), qPrintable(dialogs.errorDialogs.join(';')));
+    QVERIFY(form.IsPlaying);
+    // The start watch hands over to the clock, which moves the slider. A real output on a busy
+    // machine may be slow: these wait long, and hold whatever the speed.
+    QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->isActive(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.epBMPSlider1->value() > 0, 30000);
+    QVERIFY(form.Edit1->text().startsWith("00:0"));
+    form.epEfTrBtn3->click();
+    QVERIFY(!form.IsPlaying);
+    QVERIFY(!form.Timer1->isActive());
+}
+
+void EndToEndTest::playStampEndSaveAndPreview() {
+    SongFolder folder;
+    QVERIFY2(folder.ok, "the audio fixtures are missing");
+    SteppedClock clock;
+    RealAudioPlayer player(clock.opener());
     FakeDialogs dialogs;
     TForm1 form(player, dialogs);
     form.show();
@@ -90,31 +118,39 @@ void EndToEndTest::playStampEndSaveAndPreview() {
     QVERIFY(!form.ToolBar4->isVisible());  // no lyrics file yet
 
     // The start watch hands over to the clock, which moves the slider and the time.
-    QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->isActive(), 2000);
+    QVERIFY(tickOf(form.Timer4));
+    QVERIFY(form.Timer1->isActive());
     QCOMPARE(form.epLabel3->text(), QStringLiteral("00:03"));
     QCOMPARE(form.epBMPSlider1->maxValue(), 3000);
     QVERIFY(form.epBMPSlider1->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(form.epBMPSlider1->value() > 500, 3000);
-    QVERIFY(form.Edit1->text().startsWith("00:0"));
+    clock.advance(600);
+    QVERIFY(tickOf(form.Timer1));
+    QCOMPARE(form.epBMPSlider1->value(), 600);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("00:00.600"));
 
-    // A stamp is the time of the clock's last tick: within one tick of what plays.
+    // A stamp is the time of the clock's last tick, which is what plays.
     for (int row = 1; row <= 2; ++row) {
-        QTest::qWait(400);
+        clock.advance(400);
+        QVERIFY(tickOf(form.Timer1));
         pressCell(form.StringGrid1, 0, row);
-        const int heard = player.position();
-        QVERIFY(stampIsOfTheLastTick(form.StringGrid1->gridModel()->cell(0, row), heard));
+        QCOMPARE(tagMs(form.StringGrid1->gridModel()->cell(0, row)), player.position());
     }
+    QCOMPARE(form.StringGrid1->gridModel()->cell(0, 1), std::string("[00:01.00]"));
+    QCOMPARE(form.StringGrid1->gridModel()->cell(0, 2), std::string("[00:01.40]"));
 
     // The song ends by itself into the idle state.
-    QTRY_VERIFY_WITH_TIMEOUT(!form.IsPlaying, 5000);
+    clock.advance(1600);
+    QCOMPARE(player.playState(), PlayState::Ended);
+    QVERIFY(tickOf(form.Timer1));
+    QVERIFY(!form.IsPlaying);
     QCOMPARE(form.Edit1->text(), QString());
     QCOMPARE(form.epBMPSlider1->value(), 0);
     QVERIFY(!form.epBMPSlider1->isEnabled());
     QVERIFY(!form.Timer1->isActive());
     QCOMPARE(form.epLabel3->text(), QStringLiteral("00:03"));
 
-    // Save next to the song, play again: the banner shows the saved lines at their times.
-    const std::string firstStamp = form.StringGrid1->gridModel()->cell(0, 1);
+    // Save next to the song, play again: the banner shows each saved line its lead ahead of
+    // its time.
     dialogs.saveAnswers.push_back(folder.lyrics);
     form.epEfTrBtn10->click();
     QVERIFY2(dialogs.errorBoxes.isEmpty(), qPrintable(dialogs.errorBoxes.join(';')));
@@ -122,11 +158,17 @@ void EndToEndTest::playStampEndSaveAndPreview() {
     form.epEfTrBtn2->click();
     QVERIFY(form.ToolBar4->isVisible());
     QCOMPARE(form.PreviewCount, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label1->text(), QStringLiteral("first"), 3000);
-    const int shownAt = player.position();
-    QVERIFY2(shownAt >= tagMs(firstStamp) - 300 - 10 && shownAt <= tagMs(firstStamp) + 150,
-             qPrintable(QStringLiteral("first shown at %1 ms").arg(shownAt)));
-    QTRY_COMPARE_WITH_TIMEOUT(form.Label1->text(), QStringLiteral("second"), 3000);
+    QVERIFY(form.Timer2->isActive());
+    for (const auto& [line, dueAt] : {std::pair{"first", 1000}, std::pair{"second", 1400}}) {
+        // Ticks every 50 ms of the song: the line shows at the first tick past its due time.
+        while (form.Label1->text() != QLatin1String(line) && player.position() < 3000) {
+            clock.advance(50);
+            QVERIFY(tickOf(form.Timer2));
+        }
+        const int shownAt = player.position();
+        QVERIFY2(shownAt > dueAt - kPreviewLeadMs && shownAt <= dueAt - kPreviewLeadMs + 50,
+                 qPrintable(QStringLiteral("%1 shown at %2 ms").arg(line).arg(shownAt)));
+    }
     form.epEfTrBtn3->click();
     QVERIFY(!form.IsPlaying);
 }
@@ -134,7 +176,8 @@ void EndToEndTest::playStampEndSaveAndPreview() {
 void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
-    RealAudioPlayer player;
+    SteppedClock clock;
+    RealAudioPlayer player(clock.opener());
     FakeDialogs dialogs;
     TForm1 form(player, dialogs);
     form.show();
@@ -144,28 +187,26 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
 
     // A first play leaves its last time in the box when it is stopped.
     form.epEfTrBtn2->click();
-    QTRY_VERIFY_WITH_TIMEOUT(form.epBMPSlider1->value() > 1000, 3000);
+    QVERIFY(tickOf(form.Timer4));
+    clock.advance(1100);
+    QVERIFY(tickOf(form.Timer1));
+    QCOMPARE(form.epBMPSlider1->value(), 1100);
     form.epEfTrBtn3->click();
     const QString stale = form.Edit1->text();
-    QVERIFY(!stale.isEmpty());
+    QCOMPARE(stale, QStringLiteral("00:01.100"));
 
-    // Clicked as soon as the song is heard, before the start watch (every 300 ms) has handed
-    // over to the clock: first with the stopped play's time in the box, then with an empty box.
+    // Clicked as soon as the song is heard, before the start watch has handed over to the
+    // clock: first with the stopped play's time in the box, then with an empty box.
     const QString boxes[] = {stale, QString()};
     for (int row = 1; row <= 2; ++row) {
         form.Edit1->setText(boxes[row - 1]);
         form.epEfTrBtn2->click();
-        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0, 250);
+        clock.advance(30);
+        QCOMPARE(player.position(), 30);
         QVERIFY(!form.Timer1->isActive());
         QCOMPARE(form.Edit1->text(), boxes[row - 1]);
         pressCell(form.StringGrid1, 0, row);
-        const int heard = player.position();
-        const std::string stamp = form.StringGrid1->gridModel()->cell(0, row);
-        QVERIFY2(stamp.size() == 10, stamp.c_str());
-        QVERIFY2(
-            heard - tagMs(stamp) >= 0 && heard - tagMs(stamp) <= 20,
-            qPrintable(
-                QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
+        QCOMPARE(form.StringGrid1->gridModel()->cell(0, row), std::string("[00:00.03]"));
         form.epEfTrBtn3->click();
     }
 }
@@ -180,7 +221,8 @@ void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
     QFETCH(double, speed);
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
-    RealAudioPlayer player;
+    SteppedClock clock;
+    RealAudioPlayer player(clock.opener());
     FakeDialogs dialogs;
     TForm1 form(player, dialogs);
     form.show();
@@ -193,14 +235,17 @@ void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
 
     form.ComboBox1->setEditText(folder.song);
     form.epEfTrBtn2->click();
-    QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->isActive(), 2000);
-    // Each Space stamps the current line and moves down; the stamp is the clock's last tick,
-    // within one tick of what plays, as a click's is.
+    QVERIFY(tickOf(form.Timer4));
+    QVERIFY(form.Timer1->isActive());
+    // Each Space stamps the current line with the clock's last tick, what plays, and moves
+    // down; 300 ms of listening are 300 ms of song times the speed.
     for (int row = 1; row <= 3; ++row) {
-        QTest::qWait(300);
+        clock.advance(300);
+        QVERIFY(tickOf(form.Timer1));
         QTest::keyClick(form.StringGrid1, Qt::Key_Space);
         const int heard = player.position();
-        QVERIFY(stampIsOfTheLastTick(form.StringGrid1->gridModel()->cell(0, row), heard));
+        QCOMPARE(heard, static_cast<int>(300 * row * speed));
+        QCOMPARE(tagMs(form.StringGrid1->gridModel()->cell(0, row)), heard);
         QCOMPARE(form.StringGrid1->currentRow(), std::min(row + 1, 3));
     }
     QCOMPARE(form.StringGrid1->gridModel()->cell(kTextColumn, 1), std::string());

@@ -231,7 +231,7 @@ void HostileFilesTest::badSongsAreReportedAndTheWindowGoesOn() {
     w.form.ComboBox1->setEditText(fixtures + "/cbr_128k.mp3");
     w.form.epEfTrBtn2->click();
     QVERIFY(w.form.IsPlaying);
-    QTRY_VERIFY_WITH_TIMEOUT(w.form.epBMPSlider1->isEnabled(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.form.epBMPSlider1->isEnabled(), 30000);
     w.form.epEfTrBtn3->click();
 }
 

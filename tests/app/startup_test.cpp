@@ -33,7 +33,7 @@ struct LoopDeadline {
     explicit LoopDeadline(int exitCode) {
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, [exitCode] { QApplication::exit(exitCode); });
-        timer.start(5000);
+        timer.start(30000);  // only against a hang: a busy machine may take seconds to start
     }
 };
 

@@ -1,94 +1,78 @@
-// The real player on a device: SDL's dummy driver (set by ctest), the disk driver where the
-// output itself is checked, and a missing driver. Behaviour is measured over a couple of
-// seconds with loose bounds, so a busy machine does not fail it.
+// The real player on an output whose clock the test advances, so every position, pause, seek
+// and end of song is checked exactly, whatever else the machine is doing. The same cases run
+// on an output that keeps its audio across a pause (as the sound server does) and on one that
+// drops it (as SDL does).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "audio/audio_decoder.h"
 #include "audio/audio_test_support.h"
-#include "audio/real_audio_player.h"
+#include "audio/stepped_player.h"
 
 using namespace core;
 
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+constexpr int kRate = 44100;  // the rate of noise_65s.mp3
+constexpr std::size_t kChannels = 2;
 
-constexpr auto kPollInterval = 50ms;
-
-using Poll = PositionPoll;
-
-void expectNeverBackwards(const std::vector<Poll>& polls) {
-    for (std::size_t i = 1; i < polls.size(); ++i) {
-        ASSERT_GE(polls[i].position, polls[i - 1].position) << "poll " << i;
-    }
+constexpr std::size_t framesOf(int64_t ms) {
+    return static_cast<std::size_t>(ms * kRate / 1000);
 }
 
-class PlayingPlayer : public testing::Test {
+class PlayingPlayer : public SteppedPlayer {
 protected:
-    void SetUp() override { player.load(fixturePath("noise_65s.mp3")); }
+    void SetUp() override { player.load(song); }
 
-    RealAudioPlayer player;
+    const std::string song = fixturePath("noise_65s.mp3");
 };
 
-TEST_F(PlayingPlayer, reaches_play_state_3_at_once_and_moves_with_the_wall_clock) {
-    const auto started = Clock::now();
+INSTANTIATE_TEST_SUITE_P(Outputs, PlayingPlayer, testing::ValuesIn(kPauseKinds), pauseKindName);
+
+TEST_P(PlayingPlayer, plays_at_once_and_moves_exactly_with_the_clock) {
     player.start();
-    while (player.playState() != PlayState::Playing && Clock::now() - started < 2s) {
-        std::this_thread::sleep_for(kPollInterval);
-    }
     EXPECT_EQ(player.playState(), PlayState::Playing);
-    EXPECT_LE(msBetween(started, Clock::now()), 300);
+    EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 65000);
-
-    std::this_thread::sleep_for(300ms);  // past the start-up
-    const auto polls = pollPositions(player, 2500ms);
-    expectNeverBackwards(polls);
-    const double rate = (polls.back().position - polls.front().position) /
-                        msBetween(polls.front().time, polls.back().time);
-    EXPECT_NEAR(rate, 1.0, 0.03);
-}
-
-TEST_F(PlayingPlayer, pause_freezes_the_position_and_resume_goes_on_without_a_jump) {
-    player.start();
-    std::this_thread::sleep_for(500ms);
-    player.pauseToggle();
-    const int32_t pausedAt = player.position();
-    EXPECT_EQ(player.playState(), PlayState::Paused);
-    EXPECT_GT(pausedAt, 200);
-    for (const Poll& poll : pollPositions(player, 500ms)) EXPECT_EQ(poll.position, pausedAt);
-
-    player.pauseToggle();
-    const auto resumed = Clock::now();
-    // Goes on from where it froze: the sound server plays on at once (its audio is buffered),
-    // so allow the time since resuming and the millisecond it may have crossed.
-    const int32_t resumedAt = player.position();
-    EXPECT_GE(resumedAt, pausedAt);
-    EXPECT_LE(resumedAt - pausedAt, msBetween(resumed, Clock::now()) + 1);
-    EXPECT_EQ(player.playState(), PlayState::Playing);
-    const auto polls = pollPositions(player, 1000ms);
-    expectNeverBackwards(polls);
-    for (const Poll& poll : polls) {
-        // Never ahead of the time since resuming (give or take the device clock's rate):
-        // nothing was skipped.
-        EXPECT_LE(poll.position - pausedAt, msBetween(resumed, poll.time) * 1.03 + 5);
+    for (int64_t elapsed = 10; elapsed <= 2500; elapsed += 10) {
+        clock.advance(10);
+        ASSERT_EQ(player.position(), elapsed);
     }
-    // And it does play on.
-    EXPECT_GT(polls.back().position - pausedAt, msBetween(resumed, polls.back().time) / 2);
+    // What is heard is the song from its start.
+    EXPECT_EQ(firstDifference(heardFrom(0, framesOf(2500)), songFrames(song, 0, framesOf(2500)),
+                              kChannels),
+              -1);
 }
 
-TEST_F(PlayingPlayer, seek_reads_the_target_at_once_in_every_state) {
+TEST_P(PlayingPlayer, pause_freezes_the_position_and_resume_goes_on_without_a_jump) {
+    player.start();
+    clock.advance(500);
+    player.pauseToggle();
+    EXPECT_EQ(player.playState(), PlayState::Paused);
+    EXPECT_EQ(player.position(), 500);
+    for (int step = 0; step < 10; ++step) {
+        clock.advance(100);
+        ASSERT_EQ(player.position(), 500);
+    }
+    player.pauseToggle();
+    EXPECT_EQ(player.playState(), PlayState::Playing);
+    EXPECT_EQ(player.position(), 500);
+    advanceWatching(250);
+    EXPECT_EQ(player.position(), 750);
+
+    // Heard: half a second of the song, a second of silence, and the song on from where it
+    // stopped, nothing skipped and nothing heard twice.
+    const auto expected = songFrames(song, 0, framesOf(750));
+    const std::vector<float> before(expected.begin(), expected.begin() + framesOf(500) * kChannels);
+    const std::vector<float> after(expected.begin() + framesOf(500) * kChannels, expected.end());
+    EXPECT_EQ(firstDifference(heardFrom(0, framesOf(500)), before, kChannels), -1);
+    EXPECT_EQ(heardFrom(framesOf(500), framesOf(1000)),
+              std::vector<float>(framesOf(1000) * kChannels, 0.0f));
+    EXPECT_EQ(firstDifference(heardFrom(framesOf(1500), framesOf(250)), after, kChannels), -1);
+}
+
+TEST_P(PlayingPlayer, seek_reads_the_target_at_once_in_every_state) {
     struct Case {
         const char* state;
         void (*prepare)(AudioPlayer&);
@@ -108,7 +92,7 @@ TEST_F(PlayingPlayer, seek_reads_the_target_at_once_in_every_state) {
         SCOPED_TRACE(c.state);
         player.stop();
         c.prepare(player);
-        std::this_thread::sleep_for(200ms);
+        clock.advance(200);
         for (int32_t target : {30000, 1234, 64999}) {
             player.seek(target);
             EXPECT_EQ(player.position(), target);
@@ -119,94 +103,85 @@ TEST_F(PlayingPlayer, seek_reads_the_target_at_once_in_every_state) {
         EXPECT_EQ(player.position(), 0);
         player.seek(30000);
         EXPECT_EQ(player.playState(), c.expectedState);
+        clock.advance(200);
+        EXPECT_EQ(player.position(), c.expectedState == PlayState::Playing ? 30200 : 30000);
     }
-    // Playing goes on from the target.
+    // Playing goes on from the target, and the song from there is what is heard.
     player.stop();
     player.start();
+    clock.advance(300);
     player.seek(30000);
-    const auto polls = pollPositions(player, 500ms);
-    expectNeverBackwards(polls);
-    EXPECT_GE(polls.front().position, 30000);
-    EXPECT_GT(polls.back().position, 30000 + 100);
-    EXPECT_LT(polls.back().position, 30000 + 1000);
+    advanceWatching(500);
+    EXPECT_EQ(player.position(), 30500);
+    EXPECT_EQ(firstDifference(heardFrom(framesOf(300), framesOf(500)),
+                              songFrames(song, framesOf(30000), framesOf(500)), kChannels),
+              -1);
 }
 
-TEST_F(PlayingPlayer, start_while_stopped_begins_at_the_position_sought) {
+TEST_P(PlayingPlayer, start_while_stopped_begins_at_the_position_sought) {
     player.seek(42000);
     player.start();
     EXPECT_EQ(player.position(), 42000);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_GT(player.position(), 42000);
+    clock.advance(300);
+    EXPECT_EQ(player.position(), 42300);
 }
 
-TEST_F(PlayingPlayer, plays_to_the_end_and_reports_it) {
+TEST_P(PlayingPlayer, plays_to_the_end_and_reports_it) {
     player.start();
     player.seek(player.length() - 200);
-    const auto started = Clock::now();
-    while (player.playState() != PlayState::Ended && Clock::now() - started < 5s) {
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    advanceWatching(190);
+    EXPECT_EQ(player.playState(), PlayState::Playing);
+    EXPECT_EQ(player.position(), player.length() - 10);
+    clock.advance(10);
+    EXPECT_EQ(player.playState(), PlayState::Ended);
+    EXPECT_EQ(player.position(), player.length());
+    clock.advance(1000);
     EXPECT_EQ(player.playState(), PlayState::Ended);
     EXPECT_EQ(player.position(), player.length());
     // Start after the end plays again from the beginning.
     player.start();
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.playState(), PlayState::Playing);
+    clock.advance(100);
+    EXPECT_EQ(player.position(), 100);
 }
 
-TEST_F(PlayingPlayer, stop_releases_the_device_and_rewinds) {
+TEST_P(PlayingPlayer, stop_closes_the_output_and_rewinds) {
     player.start();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(sdlAudioThreadCount(), 1);
+    clock.advance(200);
     player.stop();
-    EXPECT_EQ(sdlAudioThreadCount(), 0);
+    EXPECT_EQ(clock.output(), nullptr);
     EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 65000);
     player.start();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LT(player.position(), 1000);
+    EXPECT_EQ(clock.openedCount(), 2);
+    clock.advance(200);
+    EXPECT_EQ(player.position(), 200);
     EXPECT_EQ(player.playState(), PlayState::Playing);
 }
 
-TEST_F(PlayingPlayer, load_while_playing_replaces_the_clip) {
+TEST_P(PlayingPlayer, load_while_playing_replaces_the_clip) {
     player.start();
     player.seek(30000);
     player.load(fixturePath("cbr_128k.mp3"));
-    EXPECT_EQ(sdlAudioThreadCount(), 0);
+    EXPECT_EQ(clock.output(), nullptr);
     EXPECT_EQ(player.playState(), PlayState::Stopped);
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 3000);
     player.start();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_GT(player.position(), 0);
-    EXPECT_LT(player.position(), 3000);
+    clock.advance(300);
+    EXPECT_EQ(player.position(), 300);
 
-    // A file that fails to load leaves no clip and no device.
+    // A file that fails to load leaves no clip and no output.
     EXPECT_THROW(player.load(fixturePath("no such file.mp3")), AudioError);
-    EXPECT_EQ(sdlAudioThreadCount(), 0);
+    EXPECT_EQ(clock.output(), nullptr);
     EXPECT_EQ(player.playState(), PlayState::NoClip);
 }
 
-TEST_F(PlayingPlayer, start_without_a_usable_device_fails_cleanly) {
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
-        try {
-            player.start();
-            ADD_FAILURE() << "start succeeded without a device";
-        } catch (const AudioError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("No audio device: ", 0), 0u) << error.what();
-        }
-        EXPECT_EQ(sdlAudioThreadCount(), 0);
-        EXPECT_EQ(player.playState(), PlayState::Stopped);
-        EXPECT_EQ(player.position(), 0);
-    }
-    player.start();  // the device is back
-    EXPECT_EQ(player.playState(), PlayState::Playing);
-}
-
 TEST(AudioPlayerWithoutClip, answers_zero_and_refuses_to_start) {
-    RealAudioPlayer player;
+    SteppedClock clock;
+    RealAudioPlayer player(clock.opener());
     EXPECT_EQ(player.position(), 0);
     EXPECT_EQ(player.length(), 0);
     EXPECT_EQ(player.playState(), PlayState::NoClip);
@@ -215,7 +190,7 @@ TEST(AudioPlayerWithoutClip, answers_zero_and_refuses_to_start) {
     player.pauseToggle();
     player.stop();
     EXPECT_EQ(player.position(), 0);
-    EXPECT_EQ(sdlAudioThreadCount(), 0);
+    EXPECT_EQ(clock.openedCount(), 0);
 }
 
 // An Ogg stream cut short has no last page to tell its length: it must still play, and end at
@@ -228,145 +203,28 @@ TEST(CutOggFile, plays_and_ends_at_its_length) {
         bytes.resize(bytes.size() * 6 / 10);
         writeBytes(dir.path("cut"), bytes);
 
-        RealAudioPlayer player;
+        SteppedClock clock;
+        RealAudioPlayer player(clock.opener());
         player.load(dir.path("cut"));
         ASSERT_GT(player.length(), 1000);
         player.start();
-        std::this_thread::sleep_for(300ms);
+        clock.advance(300);
         EXPECT_EQ(player.playState(), PlayState::Playing);
-        EXPECT_GT(player.position(), 0);
+        EXPECT_EQ(player.position(), 300);
 
+        // The length is in whole milliseconds: the last frame is heard within one more.
         player.seek(player.length() - 200);
-        const auto started = Clock::now();
-        while (player.playState() != PlayState::Ended && Clock::now() - started < 5s) {
-            std::this_thread::sleep_for(kPollInterval);
+        int32_t last = player.position();
+        for (int elapsed = 0; elapsed < 200; elapsed += 10) {
+            clock.advance(10);
+            EXPECT_GE(player.position(), last);
+            last = player.position();
         }
+        EXPECT_EQ(player.position(), player.length());
+        clock.advance(1);
         EXPECT_EQ(player.playState(), PlayState::Ended);
         EXPECT_EQ(player.position(), player.length());
     }
-}
-
-// SDL's disk driver writes what the device would play to a file, as fast as
-// SDL_DISKAUDIODELAY lets it.
-class DiskOutput : public testing::Test {
-protected:
-    // Plays until the file holds `frames` more frames (and the device's first silent buffers).
-    void waitForOutput(std::size_t frames, int channels) {
-        const auto frameBytes = sizeof(float) * static_cast<std::uintmax_t>(channels);
-        const auto wanted = outputSize() + static_cast<std::uintmax_t>(frames + 8192) * frameBytes;
-        const auto started = Clock::now();
-        while (outputSize() < wanted && Clock::now() - started < 20s) {
-            std::this_thread::sleep_for(5ms);
-        }
-    }
-
-    std::uintmax_t outputSize() const {
-        std::error_code noFileYet;
-        const auto size = std::filesystem::file_size(outputPath, noFileYet);
-        return noFileYet ? 0 : size;
-    }
-
-    std::vector<float> output() {
-        const auto bytes = readBytes(outputPath);
-        std::vector<float> samples(bytes.size() / sizeof(float));
-        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-        return samples;
-    }
-
-    TempDir dir;
-    std::string outputPath = dir.path("output.raw");
-    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv file{"SDL_DISKAUDIOFILE", outputPath};
-    ScopedEnv delay{"SDL_DISKAUDIODELAY", "5"};
-};
-
-// Removes the frames of exact silence in front (the device runs silent until start).
-std::vector<float> withoutLeadingSilence(const std::vector<float>& samples) {
-    auto first = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
-    return {first, samples.end()};
-}
-
-TEST_F(DiskOutput, what_is_heard_is_what_the_decoder_gives) {
-    const char* files[] = {"cbr_128k.mp3", "mpeg2_22k_mono.mp3", "free_format_400k.mp3",
-                           "lossless.flac", "opus.opus"};
-    for (const char* name : files) {
-        SCOPED_TRACE(name);
-        auto decoder = openAudioDecoder(fixturePath(name));
-        const int channels = decoder->channels();
-        const auto second = static_cast<std::size_t>(decoder->sampleRate());
-        auto expected = withoutLeadingSilence(decodeFrames(*decoder, second + 4096));
-
-        RealAudioPlayer player;
-        player.load(fixturePath(name));
-        player.start();
-        waitForOutput(second, channels);
-        player.stop();
-
-        auto heard = withoutLeadingSilence(output());
-        const std::size_t compared = second * static_cast<std::size_t>(channels);
-        ASSERT_GE(heard.size(), compared);
-        ASSERT_GE(expected.size(), compared);
-        heard.resize(compared);
-        expected.resize(compared);
-        EXPECT_TRUE(heard == expected) << "the first second differs from the decoder's output";
-    }
-}
-
-// Where `block` (at least 4096 frames) occurs in `reference`, searching frames from..to; the
-// MP3 decoder's output after a seek may differ from decoding straight through in the last bits.
-std::optional<std::size_t> findFrames(const std::vector<float>& reference,
-                                      const std::vector<float>& block, std::size_t channels,
-                                      std::size_t from, std::size_t to) {
-    constexpr std::size_t kCompared = 4096;
-    if (block.size() < kCompared * channels) return std::nullopt;
-    for (std::size_t frame = from; frame <= to; ++frame) {
-        if ((frame + kCompared) * channels > reference.size()) break;
-        bool same = true;
-        for (std::size_t i = 0; i < kCompared * channels && same; ++i) {
-            same = std::abs(block[i] - reference[frame * channels + i]) < 1e-5f;
-        }
-        if (same) return frame;
-    }
-    return std::nullopt;
-}
-
-TEST_F(DiskOutput, resume_plays_on_from_the_position_shown_when_paused) {
-    auto decoder = openAudioDecoder(fixturePath("noise_65s.mp3"));
-    constexpr std::size_t kChannels = 2;
-    constexpr int kRate = 44100;
-    const auto reference = decodeFrames(*decoder, 5 * kRate);
-
-    RealAudioPlayer player;
-    player.load(fixturePath("noise_65s.mp3"));
-    player.start();
-    waitForOutput(kRate, kChannels);
-    player.pauseToggle();
-    const int32_t pausedAtMs = player.position();
-    waitForOutput(kRate / 4, kChannels);  // silence while paused
-    player.pauseToggle();
-    waitForOutput(kRate / 2, kChannels);
-    player.stop();
-
-    // The output: silence until start, audio, the pause's silence, audio again.
-    const auto heard = withoutLeadingSilence(output());
-    const auto isSilentFrame = [&](std::size_t frame) {
-        return heard[frame * kChannels] == 0.0f && heard[frame * kChannels + 1] == 0.0f;
-    };
-    const std::size_t frames = heard.size() / kChannels;
-    std::size_t pauseStart = 0;
-    while (pauseStart < frames && !isSilentFrame(pauseStart)) ++pauseStart;
-    std::size_t pauseEnd = pauseStart;
-    while (pauseEnd < frames && isSilentFrame(pauseEnd)) ++pauseEnd;
-    ASSERT_GT(pauseEnd - pauseStart, 1024u) << "no pause in the output";
-    ASSERT_LT(pauseEnd, frames);
-
-    const std::vector<float> beforePause(heard.begin(), heard.begin() + pauseStart * kChannels);
-    EXPECT_EQ(findFrames(reference, beforePause, kChannels, 0, 0), 0u);
-    const std::vector<float> afterPause(heard.begin() + pauseEnd * kChannels, heard.end());
-    const auto resumedAt = findFrames(reference, afterPause, kChannels, 0, pauseStart);
-    ASSERT_TRUE(resumedAt.has_value()) << "the audio after the pause skipped ahead";
-    // Within the millisecond the position shows.
-    EXPECT_NEAR(static_cast<double>(*resumedAt) * 1000 / kRate, pausedAtMs, 1.0);
 }
 
 }  // namespace
