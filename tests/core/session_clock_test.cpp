@@ -172,6 +172,29 @@ TEST(SessionClock, follows_the_row_whose_time_has_come) {
     EXPECT_EQ(s.followRow, std::nullopt);
 }
 
+// The clock keeps what it worked out from the lines only while they stay as they were: every
+// kind of change shows at the next tick.
+TEST(SessionClock, follows_every_change_of_the_lines) {
+    SessionRig rig;
+    rig.files.put("/l/song.lrc", "[00:01.00]one\n[00:02.00]two\nthree\n");
+    rig.session.openLyrics("/l/song.lrc", core::LyricsFormat::Lrc, {0, 1});
+    rig.playingAt(0, 300000);
+    rig.player.setPosition(2500);
+    const auto rowAfter = [&](auto&& change) {
+        change();
+        rig.session.clockTick();
+        return rig.state().followRow;
+    };
+    EXPECT_EQ(rowAfter([] {}), 2);
+    EXPECT_EQ(rowAfter([&] { rig.session.stamp({1, 3}); }), 3);
+    EXPECT_EQ(rowAfter([&] { rig.session.undo({1, 3}); }), 2);
+    EXPECT_EQ(rowAfter([&] { rig.session.redo({1, 3}); }), 3);
+    EXPECT_EQ(rowAfter([&] { rig.session.insertLineAfter({0, 0}); }), 4);
+    EXPECT_EQ(rowAfter([&] { rig.session.deleteLine({0, 4}); }), 3);
+    EXPECT_EQ(rowAfter([&] { rig.document().setCell(0, 3, "typed"); }), 2);
+    EXPECT_EQ(rowAfter([&] { rig.document().setRowCount(1); }), std::nullopt);
+}
+
 struct SliderMoveCase {
     const char* name;
     int32_t lastPosition;

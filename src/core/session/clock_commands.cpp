@@ -43,7 +43,11 @@ void Session::clockTick() {
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
     state_.clockShowsThisPlay = true;
-    state_.followRow = followAlongRow(document_.lines(), position);
+    if (followAlongRevision_ != document_.linesRevision()) {
+        followAlong_.rebuild(document_.lines());
+        followAlongRevision_ = document_.linesRevision();
+    }
+    state_.followRow = followAlong_.rowAt(position);
 }
 
 }  // namespace core

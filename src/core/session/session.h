@@ -10,6 +10,7 @@
 #include "core/lyrics/lyrics_format.h"
 #include "core/session/song_list.h"
 #include "core/session/timer_switch.h"
+#include "core/timing/follow_along.h"
 #include "core/timing/preview_state.h"
 
 namespace core {
@@ -146,6 +147,8 @@ private:
     SongList songs_;
     LyricsDocument document_;
     DocumentHistory history_;
+    FollowAlongIndex followAlong_;
+    std::optional<uint64_t> followAlongRevision_;  // the document's lines the index was built of
     PlaybackState state_;
     int32_t reactionTimeMs_ = 0;
 };
