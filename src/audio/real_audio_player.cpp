@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "audio/audio_decoder.h"
+#include "audio/output_format_decoder.h"
 
 using namespace core;
 
@@ -39,7 +40,7 @@ void RealAudioPlayer::load(const std::string& path) {
     decoder_.reset();
     mode_ = Mode::NoClip;
     lengthMs_ = 0;
-    decoder_ = openAudioDecoder(path);
+    decoder_ = fitForOutput(openAudioDecoder(path));
     stretch_ =
         std::make_unique<TimeStretchStage>(decoder_->sampleRate(), decoder_->channels(), speed_);
     mode_ = Mode::Stopped;

@@ -13,7 +13,8 @@ class AudioDecoder;
 
 // The player the application uses: decodes (and, below speed 1, stretches) in the output's
 // callback and reports the song time that is heard. Constructing it needs no device; start opens an
-// output at the file's rate (the sound server, or SDL where none answers) and stop closes it again.
+// output at the file's rate and channels, mixed down to at most stereo at 48 kHz first
+// (fitForOutput), on the sound server, or SDL where none answers; stop closes it again.
 // Call it from one thread (the GUI's); every operation that touches what the callback uses holds
 // the output's lock.
 class RealAudioPlayer final : public core::AudioPlayer {
