@@ -70,17 +70,17 @@ public:
         seek(0);
     }
 
-    int sampleRate() const override {
-        return static_cast<int>(source_->sampleRate() / factor_);
-    }
+    int sampleRate() const override { return static_cast<int>(source_->sampleRate() / factor_); }
     int channels() const override { return static_cast<int>(channels_); }
     int64_t lengthFrames() const override { return source_->lengthFrames() / factor_; }
+    bool lengthKnown() const override { return source_->lengthKnown(); }
 
     std::size_t read(float* out, std::size_t frames) noexcept override {
         std::size_t produced = 0;
         while (produced < frames) {
             auto count = static_cast<int64_t>(std::min(frames - produced, kBlock));
-            count = std::min(count, lengthFrames() - next_);
+            // A length still being counted is no end yet: the stream's own end is.
+            if (lengthKnown()) count = std::min(count, lengthFrames() - next_);
             if (count <= 0) break;
             // The source frames the filter needs for these output frames.
             fillTo((next_ + count - 1) * factor_ + half_ + 1);

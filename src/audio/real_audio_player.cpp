@@ -40,12 +40,20 @@ void RealAudioPlayer::load(const std::string& path) {
     decoder_.reset();
     mode_ = Mode::NoClip;
     lengthMs_ = 0;
+    lengthKnown_ = false;
     decoder_ = fitForOutput(openAudioDecoder(path));
     stretch_ =
         std::make_unique<TimeStretchStage>(decoder_->sampleRate(), decoder_->channels(), speed_);
     mode_ = Mode::Stopped;
     stoppedAt_ = 0;
     moveSourceTo(0);
+    refreshLength();
+}
+
+// A length that the decoder was still counting is taken once it is known.
+void RealAudioPlayer::refreshLength() {
+    if (lengthKnown_ || !decoder_ || !decoder_->lengthKnown()) return;
+    lengthKnown_ = true;
     lengthMs_ = msForFrame(decoder_->lengthFrames());
 }
 
@@ -116,11 +124,14 @@ int32_t RealAudioPlayer::position() {
         case Mode::Playing:
             break;
     }
+    refreshLength();
     DeviceLock lock(device_.get());
+    const int32_t heard = msForFrame(heardSongFrameLocked());
+    if (!lengthKnown_) return heard;
     // At the end the clip's length, also if the decoder stopped short of it, so a clock that
     // waits for the end sees it.
     if (endedLocked()) return lengthMs_;
-    return std::min(msForFrame(heardSongFrameLocked()), lengthMs_);
+    return std::min(heard, lengthMs_);
 }
 
 PlayState RealAudioPlayer::playState() {
@@ -145,12 +156,16 @@ int64_t RealAudioPlayer::outputUnderruns() {
 }
 
 int32_t RealAudioPlayer::length() {
+    refreshLength();
     return lengthMs_;
 }
 
 void RealAudioPlayer::seek(int32_t ms) {
     if (!decoder_) return;
-    const int64_t frame = frameForMs(std::clamp(ms, 0, lengthMs_));
+    refreshLength();
+    // While the length is counted, as far as it has been.
+    const int32_t end = lengthKnown_ ? lengthMs_ : msForFrame(decoder_->lengthFrames());
+    const int64_t frame = frameForMs(std::clamp(ms, 0, end));
     DeviceLock lock(device_.get());
     moveSourceTo(frame);
     switch (mode_) {

@@ -53,6 +53,7 @@ private:
     bool endedLocked();
     int64_t frameForMs(int32_t ms) const;
     int32_t msForFrame(int64_t frame) const;
+    void refreshLength();
 
     // Declared before the device, so the device (and its callback) ends first.
     std::unique_ptr<AudioDecoder> decoder_;
@@ -72,6 +73,7 @@ private:
 
     int64_t stoppedAt_ = 0;  // where start begins
     int64_t pausedAt_ = 0;   // the frame heard when paused, where playback resumes
-    int32_t lengthMs_ = 0;
+    int32_t lengthMs_ = 0;   // 0 until known
+    bool lengthKnown_ = false;
     double speed_ = TimeStretchStage::kNormal;
 };

@@ -230,6 +230,7 @@ TEST(CutOggFile, plays_and_ends_at_its_length) {
 
         RealAudioPlayer player;
         player.load(dir.path("cut"));
+        ASSERT_TRUE(waitForLength(player));  // counted on another thread
         ASSERT_GT(player.length(), 1000);
         player.start();
         std::this_thread::sleep_for(300ms);

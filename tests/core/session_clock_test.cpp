@@ -172,6 +172,49 @@ TEST(SessionClock, follows_the_row_whose_time_has_come) {
     EXPECT_EQ(s.followRow, std::nullopt);
 }
 
+// A player still finding the length (a cut stream it decodes to the end to count) reports 0: the
+// song plays and the clock runs meanwhile, and the slider and the length label follow at the
+// tick after the length is known. Until then only the player's own end ends the play.
+TEST(SessionClock, plays_on_while_the_length_is_found) {
+    SessionRig rig;
+    auto& s = rig.state();
+    s.isPlaying = true;
+    s.startWatch.start();
+    s.lengthText = "old";
+    rig.player.setPlayState(PlayState::Playing);
+    rig.player.setLength(0);
+    rig.session.startWatchTick();
+    EXPECT_TRUE(s.clock.running);
+    EXPECT_FALSE(s.startWatch.running);
+    EXPECT_FALSE(s.slider.enabled);
+    EXPECT_EQ(s.lengthText, "");
+
+    rig.player.setPosition(1200);
+    rig.session.clockTick();
+    EXPECT_TRUE(s.isPlaying);
+    EXPECT_EQ(s.clockText, "00:01.200");
+    EXPECT_FALSE(s.slider.enabled);
+
+    rig.player.setLength(10800000);
+    rig.player.setPosition(1250);
+    rig.session.clockTick();
+    EXPECT_TRUE(s.slider.enabled);
+    EXPECT_EQ(s.slider.maxValue, 10800000);
+    EXPECT_EQ(s.slider.value, 1250);
+    EXPECT_EQ(s.lengthText, "180:00");
+    EXPECT_TRUE(rig.player.commandLog().empty()) << "no seek";
+
+    SessionRig ending;
+    ending.state().isPlaying = true;
+    ending.player.setPlayState(PlayState::Playing);
+    ending.session.startWatchTick();
+    ending.player.setPosition(5000);
+    ending.player.setPlayState(PlayState::Ended);
+    ending.session.clockTick();
+    EXPECT_FALSE(ending.state().isPlaying);
+    EXPECT_FALSE(ending.state().clock.running);
+}
+
 // The clock keeps what it worked out from the lines only while they stay as they were: every
 // kind of change shows at the next tick.
 TEST(SessionClock, follows_every_change_of_the_lines) {

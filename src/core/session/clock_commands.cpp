@@ -17,19 +17,32 @@ constexpr int32_t kEndOfSongMs = 500;
 
 void Session::startWatchTick() {
     if (player_.playState() != PlayState::Playing) return;
+    state_.clock.start();
+    state_.startWatch.stop();
+    // A length still being found (a cut stream is decoded to its end to count it) follows at a
+    // later tick of the clock; the song plays meanwhile, without the slider.
+    lengthPending_ = true;
+    state_.lengthText.clear();
+    showLengthOnceKnown();
+}
+
+void Session::showLengthOnceKnown() {
     const int32_t length = player_.length();
-    setSliderMax(std::max(length, 0));  // may move the value, which may seek
+    if (!lengthPending_ || length <= 0) return;
+    lengthPending_ = false;
+    setSliderMax(length);  // may move the value, which may seek
     state_.lengthText = lengthLabelText(length);
     state_.slider.increment = state_.slider.maxValue / 10;
-    state_.clock.start();
     state_.slider.enabled = true;
-    state_.startWatch.stop();
 }
 
 void Session::clockTick() {
+    showLengthOnceKnown();
     const int32_t position = player_.position();
     const int32_t length = player_.length();
-    if (int64_t{length} - position < kEndOfSongMs) {
+    const bool atTheEnd = lengthPending_ ? player_.playState() == PlayState::Ended
+                                         : int64_t{length} - position < kEndOfSongMs;
+    if (atTheEnd) {
         state_.clockText.clear();
         state_.clock.stop();
         state_.previewTick.stop();

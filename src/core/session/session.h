@@ -137,6 +137,7 @@ private:
     // The slider's value set by a command; a real change acts as the user's would.
     void setSliderValue(int32_t value);
     void setSliderMax(int32_t value);
+    void showLengthOnceKnown();
     void sliderValueChanged();
     void changeSong(int index);
 
@@ -150,6 +151,7 @@ private:
     FollowAlongIndex followAlong_;
     std::optional<uint64_t> followAlongRevision_;  // the document's lines the index was built of
     PlaybackState state_;
+    bool lengthPending_ = false;  // playing, and the player does not know the length yet
     int32_t reactionTimeMs_ = 0;
 };
 
