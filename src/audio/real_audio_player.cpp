@@ -114,6 +114,7 @@ void RealAudioPlayer::pauseToggle() {
 }
 
 int32_t RealAudioPlayer::position() {
+    endIfOutputLost();
     switch (mode_) {
         case Mode::NoClip:
             return 0;
@@ -135,6 +136,7 @@ int32_t RealAudioPlayer::position() {
 }
 
 PlayState RealAudioPlayer::playState() {
+    endIfOutputLost();
     switch (mode_) {
         case Mode::NoClip:
             return PlayState::NoClip;
@@ -237,6 +239,21 @@ std::size_t RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
     handedEnd_ += static_cast<int64_t>(handed);
     nextFrame_ = segmentStart_ + stretch_->sourceFramesRead();
     return handed;
+}
+
+// An output whose device went away (the sound server died) plays nothing any more and its clock
+// stands still: playback stops, so that no time is taken from it, with an error to show; the
+// next start connects again.
+void RealAudioPlayer::endIfOutputLost() {
+    if (!device_) return;
+    bool lost = false;
+    {
+        DeviceLock lock(device_.get());
+        lost = device_->lost();
+    }
+    if (!lost) return;
+    stop();
+    throw AudioError("Playback stopped: the connection to the sound server was lost");
 }
 
 void RealAudioPlayer::closeDevice() {

@@ -48,6 +48,7 @@ private:
     std::size_t fill(float* out, std::size_t frames) noexcept;
 
     void closeDevice();
+    void endIfOutputLost();
     void moveSourceTo(int64_t frame);
     int64_t heardSongFrameLocked();
     bool endedLocked();

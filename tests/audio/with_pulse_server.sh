@@ -50,6 +50,8 @@ pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no
     -L "module-null-sink sink_name=measure rate=$rate" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/runtime/native" &
 server_pid=$!
+# For a test that kills the server mid-play.
+export TUNEMARK_PULSE_SERVER_PID=$server_pid
 
 for _ in $(seq 100); do
     if pactl info >/dev/null 2>&1; then break; fi

@@ -215,6 +215,40 @@ TEST(SessionClock, plays_on_while_the_length_is_found) {
     EXPECT_FALSE(ending.state().clock.running);
 }
 
+// A player that fails at a tick (its sound server died) has stopped: the play ends here too, the
+// error goes on to the error box, and a stamp takes no time from the clock that stood still.
+TEST(SessionClock, a_player_failing_at_a_tick_ends_the_play) {
+    for (const bool atStartWatch : {false, true}) {
+        SessionRig rig;
+        rig.lyricLines({"one", "two"});
+        rig.playingAt(1000, 300000);
+        rig.player.setPosition(1500);
+        rig.session.clockTick();
+        ASSERT_EQ(rig.state().clockText, "00:01.500");
+        rig.state().startWatch.start();
+
+        const char* lost = "Playback stopped: the connection to the sound server was lost";
+        rig.player.failWith(atStartWatch ? AudioOp::PlayState : AudioOp::Position, lost);
+        try {
+            if (atStartWatch) {
+                rig.session.startWatchTick();
+            } else {
+                rig.session.clockTick();
+            }
+            ADD_FAILURE() << "the error was not passed on";
+        } catch (const core::AudioError& error) {
+            EXPECT_STREQ(error.what(), lost);
+        }
+        const auto& s = rig.state();
+        EXPECT_FALSE(s.isPlaying);
+        EXPECT_FALSE(s.clock.running);
+        EXPECT_FALSE(s.startWatch.running);
+        EXPECT_FALSE(s.slider.enabled);
+        rig.session.stamp({0, 1});
+        EXPECT_EQ(rig.document().cell(0, 1), "") << "stamped from a dead clock";
+    }
+}
+
 // The clock keeps what it worked out from the lines only while they stay as they were: every
 // kind of change shows at the next tick.
 TEST(SessionClock, follows_every_change_of_the_lines) {

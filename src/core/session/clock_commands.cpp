@@ -15,8 +15,21 @@ constexpr int32_t kEndOfSongMs = 500;
 
 }  // namespace
 
+// A player that fails while playing (its sound server went away) has stopped: so does the play
+// here, so that nothing is stamped from a clock that stands still, and the error is shown.
+template <typename Query>
+auto Session::playerQuery(Query&& query) {
+    try {
+        return query();
+    } catch (const AudioError&) {
+        stop();
+        state_.startWatch.stop();
+        throw;
+    }
+}
+
 void Session::startWatchTick() {
-    if (player_.playState() != PlayState::Playing) return;
+    if (playerQuery([&] { return player_.playState(); }) != PlayState::Playing) return;
     state_.clock.start();
     state_.startWatch.stop();
     // A length still being found (a cut stream is decoded to its end to count it) follows at a
@@ -38,7 +51,7 @@ void Session::showLengthOnceKnown() {
 
 void Session::clockTick() {
     showLengthOnceKnown();
-    const int32_t position = player_.position();
+    const int32_t position = playerQuery([&] { return player_.position(); });
     const int32_t length = player_.length();
     const bool atTheEnd = lengthPending_ ? player_.playState() == PlayState::Ended
                                          : int64_t{length} - position < kEndOfSongMs;

@@ -138,6 +138,8 @@ private:
     void setSliderValue(int32_t value);
     void setSliderMax(int32_t value);
     void showLengthOnceKnown();
+    template <typename Query>
+    auto playerQuery(Query&& query);
     void sliderValueChanged();
     void changeSong(int index);
 
