@@ -1,7 +1,8 @@
 // The CPU share of one core that playback takes at each speed: the player's fill path (decode,
 // and below speed 1 the time stretch) run as fast as it goes on part of a file, with no device,
 // in pulls of one callback's size. The share is the CPU time over the time that audio takes to
-// play at that speed.
+// play at that speed. A file of more than two channels or above 48 kHz is measured twice: as the
+// file holds it and as the player hands it on, mixed down to stereo at 48 kHz or below.
 //
 // Usage: audio_speed_bench FILE [SONG_SECONDS]
 #include <time.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "audio/audio_decoder.h"
+#include "audio/output_format_decoder.h"
 #include "audio/time_stretch_stage.h"
 #include "core/songs/audio_player.h"
 
@@ -63,20 +65,29 @@ int main(int argc, char** argv) {
     }
     const double songSeconds = argc == 3 ? std::atof(argv[2]) : 60;
     try {
-        auto decoder = openAudioDecoder(argv[1]);
-        const auto songFrames = static_cast<int64_t>(songSeconds * decoder->sampleRate());
-        std::printf("file            %s (%d Hz, %d channels), %.0f s of song per speed\n", argv[1],
-                    decoder->sampleRate(), decoder->channels(), songSeconds);
-        std::printf("speed   CPU s   played s   share of one core   slowest %zu-frame pull\n",
-                    kCallbackFrames);
         bool goalMet = true;
-        for (double speed : kPlaybackSpeeds) {
-            const Figures figures = playThrough(*decoder, speed, songFrames);
-            const double share = figures.cpuSeconds / figures.playSeconds;
-            std::printf("%.2fx  %6.2f   %8.1f   %16.1f %%   %.2f ms (plays %.1f ms)\n", speed,
-                        figures.cpuSeconds, figures.playSeconds, 100 * share, figures.worstPullMs,
-                        1000.0 * kCallbackFrames / decoder->sampleRate());
-            if (speed == kSlowestSpeed && share > kGoalAtSlowest) goalMet = false;
+        auto asFile = openAudioDecoder(argv[1]);
+        const bool fits =
+            asFile->channels() <= kMaxOutputChannels && asFile->sampleRate() <= kMaxOutputRate;
+        for (const bool asPlayed : {false, true}) {
+            if (asPlayed && fits) break;
+            auto decoder =
+                asPlayed ? fitForOutput(openAudioDecoder(argv[1])) : openAudioDecoder(argv[1]);
+            const auto songFrames = static_cast<int64_t>(songSeconds * decoder->sampleRate());
+            std::printf("%s %s (%d Hz, %d channels), %.0f s of song per speed\n",
+                        asPlayed ? "as played " : "as decoded", argv[1], decoder->sampleRate(),
+                        decoder->channels(), songSeconds);
+            std::printf("speed   CPU s   played s   share of one core   slowest %zu-frame pull\n",
+                        kCallbackFrames);
+            for (double speed : kPlaybackSpeeds) {
+                const Figures figures = playThrough(*decoder, speed, songFrames);
+                const double share = figures.cpuSeconds / figures.playSeconds;
+                std::printf("%.2fx  %6.2f   %8.1f   %16.1f %%   %.2f ms (plays %.1f ms)\n", speed,
+                            figures.cpuSeconds, figures.playSeconds, 100 * share,
+                            figures.worstPullMs, 1000.0 * kCallbackFrames / decoder->sampleRate());
+                if (speed == kSlowestSpeed && share > kGoalAtSlowest && (asPlayed || fits))
+                    goalMet = false;
+            }
         }
         std::printf("goal            at most %.0f %% of one core at %.1fx: %s\n",
                     100 * kGoalAtSlowest, kSlowestSpeed, goalMet ? "met" : "NOT met");

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_decoder.h"
@@ -67,6 +69,8 @@ void exercise(const std::string& path) {
     const auto decoder = openAudioDecoder(path);
     FUZZ_CHECK(decoder->sampleRate() > 0);
     FUZZ_CHECK(decoder->channels() >= 1 && decoder->channels() <= 8);
+    // A stream whose length is counted by decoding it counts on its own thread.
+    while (!decoder->lengthKnown()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::int64_t length = decoder->lengthFrames();
     FUZZ_CHECK(length > 0);
 

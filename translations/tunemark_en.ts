@@ -120,6 +120,10 @@
         <source>文件太大（超过100 MB），不能打开!</source>
         <translation>The file is too large (over 100 MB) to open!</translation>
     </message>
+    <message>
+        <source>歌词行太多，不能打开!</source>
+        <translation>The file has too many lyric lines to open!</translation>
+    </message>
 </context>
 <context>
     <name>ErrorList</name>

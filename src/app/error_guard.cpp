@@ -33,6 +33,7 @@ int currentLoopLevel() {
 // ("File not found") stay as they are in both.
 [[maybe_unused]] const char* const kCoreMessages[] = {
     QT_TRANSLATE_NOOP("CoreMessage", "文件太大（超过100 MB），不能打开!"),
+    QT_TRANSLATE_NOOP("CoreMessage", "歌词行太多，不能打开!"),
 };
 
 QString errorBoxTextOf(const std::exception_ptr& error) {

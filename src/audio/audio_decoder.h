@@ -5,15 +5,18 @@
 #include <memory>
 #include <string>
 
-// A decoded audio file: interleaved 32-bit float frames at the file's own rate, with the exact
-// length known from the moment it is open.
+// A decoded audio file: interleaved 32-bit float frames at the file's own rate. The exact length
+// is known from the moment it is open, except for a stream that must be decoded to its end to
+// count it (a cut Ogg file): that is counted on a thread of its own while the stream plays.
 class AudioDecoder {
 public:
     virtual ~AudioDecoder() = default;
 
     virtual int sampleRate() const = 0;
     virtual int channels() const = 0;
+    // The exact length once lengthKnown(); before, the frames found so far (a growing least).
     virtual int64_t lengthFrames() const = 0;
+    virtual bool lengthKnown() const { return true; }
 
     // Writes up to `frames` frames to `out` (frames * channels() floats) and returns how many it
     // wrote; fewer only at the end of the stream (or at an error, which ends it). Called in the
@@ -21,6 +24,7 @@ public:
     virtual std::size_t read(float* out, std::size_t frames) noexcept = 0;
 
     // Moves to exactly `frame`, clamped to 0 .. lengthFrames(); throws AudioError on failure.
+    // Any thread may call lengthFrames() and lengthKnown(); the rest is the player's.
     virtual void seek(int64_t frame) = 0;
 };
 

@@ -46,6 +46,10 @@ public:
     // How often the output ran out of audio before the end of the song, since it was opened;
     // 0 where the output cannot tell.
     virtual int64_t underruns() = 0;
+
+    // The device went away while open (the sound server stopped or was killed): nothing is
+    // heard any more, and only a new output can play again. False where the output cannot tell.
+    virtual bool lost() { return false; }
 };
 
 // Opens an output for the first Play and remembers which kind answered, so later Plays use the

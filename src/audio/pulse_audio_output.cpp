@@ -125,6 +125,7 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
     waitUntilReady(
         [](PulseAudioOutput& self) { return pa_stream_get_state(self.stream_) == PA_STREAM_READY; },
         "the sound server refused the stream");
+    connected_ = true;
 }
 
 // Waits on the main loop (its lock held) until `ready`, a failure, or the time-out.
@@ -165,12 +166,17 @@ void PulseAudioOutput::close() noexcept {
     mainloop_ = nullptr;
 }
 
-void PulseAudioOutput::onContextState(pa_context*, void* self) noexcept {
-    pa_threaded_mainloop_signal(static_cast<PulseAudioOutput*>(self)->mainloop_, 0);
+void PulseAudioOutput::onContextState(pa_context* context, void* self) noexcept {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (output->connected_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        output->lost_ = true;
+    pa_threaded_mainloop_signal(output->mainloop_, 0);
 }
 
-void PulseAudioOutput::onStreamState(pa_stream*, void* self) noexcept {
-    pa_threaded_mainloop_signal(static_cast<PulseAudioOutput*>(self)->mainloop_, 0);
+void PulseAudioOutput::onStreamState(pa_stream* stream, void* self) noexcept {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (output->connected_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output->lost_ = true;
+    pa_threaded_mainloop_signal(output->mainloop_, 0);
 }
 
 void PulseAudioOutput::onWritable(pa_stream*, std::size_t bytes, void* self) noexcept {

@@ -31,6 +31,7 @@ public:
     void unpause() override;
     int64_t heardFrame() override;
     int64_t underruns() override { return underruns_; }
+    bool lost() override { return lost_; }
 
 private:
     static void onContextState(pa_context* context, void* self) noexcept;
@@ -65,4 +66,6 @@ private:
     int64_t ranDryAtNs_ = 0;
     int64_t lastAnswer_ = 0;
     int64_t underruns_ = 0;
+    bool connected_ = false;  // the stream was ready once
+    bool lost_ = false;       // and then the connection failed
 };

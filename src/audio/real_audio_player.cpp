@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "audio/audio_decoder.h"
+#include "audio/output_format_decoder.h"
 
 using namespace core;
 
@@ -46,12 +47,20 @@ void RealAudioPlayer::load(const std::string& path) {
     decoder_.reset();
     mode_ = Mode::NoClip;
     lengthMs_ = 0;
-    decoder_ = openAudioDecoder(path);
+    lengthKnown_ = false;
+    decoder_ = fitForOutput(openAudioDecoder(path));
     stretch_ =
         std::make_unique<TimeStretchStage>(decoder_->sampleRate(), decoder_->channels(), speed_);
     mode_ = Mode::Stopped;
     stoppedAt_ = 0;
     moveSourceTo(0);
+    refreshLength();
+}
+
+// A length that the decoder was still counting is taken once it is known.
+void RealAudioPlayer::refreshLength() {
+    if (lengthKnown_ || !decoder_ || !decoder_->lengthKnown()) return;
+    lengthKnown_ = true;
     lengthMs_ = msForFrame(decoder_->lengthFrames());
 }
 
@@ -112,6 +121,7 @@ void RealAudioPlayer::pauseToggle() {
 }
 
 int32_t RealAudioPlayer::position() {
+    endIfOutputLost();
     switch (mode_) {
         case Mode::NoClip:
             return 0;
@@ -122,14 +132,18 @@ int32_t RealAudioPlayer::position() {
         case Mode::Playing:
             break;
     }
+    refreshLength();
     DeviceLock lock(device_.get());
+    const int32_t heard = msForFrame(heardSongFrameLocked());
+    if (!lengthKnown_) return heard;
     // At the end the clip's length, also if the decoder stopped short of it, so a clock that
     // waits for the end sees it.
     if (endedLocked()) return lengthMs_;
-    return std::min(msForFrame(heardSongFrameLocked()), lengthMs_);
+    return std::min(heard, lengthMs_);
 }
 
 PlayState RealAudioPlayer::playState() {
+    endIfOutputLost();
     switch (mode_) {
         case Mode::NoClip:
             return PlayState::NoClip;
@@ -151,12 +165,16 @@ int64_t RealAudioPlayer::outputUnderruns() {
 }
 
 int32_t RealAudioPlayer::length() {
+    refreshLength();
     return lengthMs_;
 }
 
 void RealAudioPlayer::seek(int32_t ms) {
     if (!decoder_) return;
-    const int64_t frame = frameForMs(std::clamp(ms, 0, lengthMs_));
+    refreshLength();
+    // While the length is counted, as far as it has been.
+    const int32_t end = lengthKnown_ ? lengthMs_ : msForFrame(decoder_->lengthFrames());
+    const int64_t frame = frameForMs(std::clamp(ms, 0, end));
     DeviceLock lock(device_.get());
     moveSourceTo(frame);
     switch (mode_) {
@@ -228,6 +246,21 @@ std::size_t RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
     handedEnd_ += static_cast<int64_t>(handed);
     nextFrame_ = segmentStart_ + stretch_->sourceFramesRead();
     return handed;
+}
+
+// An output whose device went away (the sound server died) plays nothing any more and its clock
+// stands still: playback stops, so that no time is taken from it, with an error to show; the
+// next start connects again.
+void RealAudioPlayer::endIfOutputLost() {
+    if (!device_) return;
+    bool lost = false;
+    {
+        DeviceLock lock(device_.get());
+        lost = device_->lost();
+    }
+    if (!lost) return;
+    stop();
+    throw AudioError("Playback stopped: the connection to the sound server was lost");
 }
 
 void RealAudioPlayer::closeDevice() {

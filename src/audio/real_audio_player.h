@@ -14,7 +14,8 @@ class AudioDecoder;
 
 // The player the application uses: decodes (and, below speed 1, stretches) in the output's
 // callback and reports the song time that is heard. Constructing it needs no device; start opens an
-// output at the file's rate (the sound server, or SDL where none answers) and stop closes it again.
+// output at the file's rate and channels, mixed down to at most stereo at 48 kHz first
+// (fitForOutput), on the sound server, or SDL where none answers; stop closes it again.
 // Call it from one thread (the GUI's); every operation that touches what the callback uses holds
 // the output's lock.
 class RealAudioPlayer final : public core::AudioPlayer {
@@ -55,11 +56,13 @@ private:
     std::size_t fill(float* out, std::size_t frames) noexcept;
 
     void closeDevice();
+    void endIfOutputLost();
     void moveSourceTo(int64_t frame);
     int64_t heardSongFrameLocked();
     bool endedLocked();
     int64_t frameForMs(int32_t ms) const;
     int32_t msForFrame(int64_t frame) const;
+    void refreshLength();
 
     // Declared before the device, so the device (and its callback) ends first.
     std::unique_ptr<AudioDecoder> decoder_;
@@ -80,6 +83,7 @@ private:
 
     int64_t stoppedAt_ = 0;  // where start begins
     int64_t pausedAt_ = 0;   // the frame heard when paused, where playback resumes
-    int32_t lengthMs_ = 0;
+    int32_t lengthMs_ = 0;   // 0 until known
+    bool lengthKnown_ = false;
     double speed_ = TimeStretchStage::kNormal;
 };

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -110,13 +112,28 @@ public:
             throw AudioError("Not a supported audio file: " + path);
         }
         checkSampleRate(info_.samplerate, path);
-        length_ = lengthIsPlausible() ? info_.frames : measuredLength();
-        if (length_ <= 0) throw AudioError("Not a supported audio file: " + path);
+        if (lengthIsPlausible()) {
+            length_ = info_.frames;
+            if (length_ <= 0) throw AudioError("Not a supported audio file: " + path);
+            lengthKnown_ = true;
+        } else {
+            // Counting the frames means decoding the whole stream, seconds for hours of it: done
+            // on a thread with a handle of its own, while this one plays. A stream without a
+            // single frame is refused here at once.
+            if (!hasAFrame()) throw AudioError("Not a supported audio file: " + path);
+            counter_ = std::thread([this, start] { countFrames(start); });
+        }
+    }
+
+    ~SndfileDecoder() override {
+        stopCounting_ = true;
+        if (counter_.joinable()) counter_.join();
     }
 
     int sampleRate() const override { return info_.samplerate; }
     int channels() const override { return info_.channels; }
     int64_t lengthFrames() const override { return length_; }
+    bool lengthKnown() const override { return lengthKnown_; }
 
     std::size_t read(float* out, std::size_t frames) noexcept override {
         const sf_count_t got = sf_readf_float(sndfile_.get(), out, static_cast<sf_count_t>(frames));
@@ -125,7 +142,7 @@ public:
 
     void seek(int64_t frame) override {
         // Past the end the library may search a damaged stream for a very long time.
-        if (sf_seek(sndfile_.get(), std::clamp<int64_t>(frame, 0, length_), SEEK_SET) < 0) {
+        if (sf_seek(sndfile_.get(), std::clamp<int64_t>(frame, 0, length_.load()), SEEK_SET) < 0) {
             throw AudioError("Cannot seek in the audio file: " +
                              std::string(sf_strerror(sndfile_.get())));
         }
@@ -139,18 +156,32 @@ private:
                info_.frames / kMaxFramesPerFileByte <= static_cast<int64_t>(view_.size());
     }
 
-    // Decodes the whole stream to count its frames, and goes back to the start; 0 when that
-    // fails.
-    int64_t measuredLength() {
-        std::vector<float> scratch(static_cast<std::size_t>(kMeasureChunkFrames * info_.channels));
-        int64_t frames = 0;
-        for (;;) {
-            const sf_count_t got =
-                sf_readf_float(sndfile_.get(), scratch.data(), kMeasureChunkFrames);
-            if (got <= 0) break;
-            frames += got;
+    bool hasAFrame() {
+        std::vector<float> frame(static_cast<std::size_t>(info_.channels));
+        return sf_readf_float(sndfile_.get(), frame.data(), 1) == 1 &&
+               sf_seek(sndfile_.get(), 0, SEEK_SET) == 0;
+    }
+
+    // Decodes the whole stream on a handle of its own to count its frames; the count so far is
+    // the length until the end is reached.
+    void countFrames(off_t start) {
+        FileView view(file_.get(), start);
+        SF_INFO info{};
+        std::unique_ptr<SNDFILE, SndfileCloser> sndfile(
+            sf_open_virtual(FileView::io(), SFM_READ, &info, &view));
+        if (sndfile) {
+            std::vector<float> scratch(
+                static_cast<std::size_t>(kMeasureChunkFrames * info.channels));
+            int64_t frames = 0;
+            while (!stopCounting_) {
+                const sf_count_t got =
+                    sf_readf_float(sndfile.get(), scratch.data(), kMeasureChunkFrames);
+                if (got <= 0) break;
+                frames += got;
+                length_ = frames;
+            }
         }
-        return sf_seek(sndfile_.get(), 0, SEEK_SET) == 0 ? frames : 0;
+        lengthKnown_ = true;
     }
 
     struct SndfileCloser {
@@ -161,7 +192,10 @@ private:
     FileView view_;
     SF_INFO info_{};
     std::unique_ptr<SNDFILE, SndfileCloser> sndfile_;
-    int64_t length_ = 0;
+    std::atomic<int64_t> length_ = 0;
+    std::atomic<bool> lengthKnown_ = false;
+    std::atomic<bool> stopCounting_ = false;
+    std::thread counter_;  // counts the frames of a stream whose header cannot tell them
 };
 
 }  // namespace

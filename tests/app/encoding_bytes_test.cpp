@@ -207,6 +207,17 @@ void EncodingBytesTest::openedFileDecidesTheEncoding_data() {
         }
         return bytes;
     };
+    const auto utf32 = [](const QString& text, bool bigEndian) {
+        QByteArray bytes =
+            bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4);
+        for (const char32_t c : text.toUcs4()) {
+            for (int k = 0; k < 4; ++k) {
+                const int shift = 8 * (bigEndian ? 3 - k : k);
+                bytes += static_cast<char>((c >> shift) & 0xFF);
+            }
+        }
+        return bytes;
+    };
     const QString utf16Text = QStringLiteral("[ti:歌]\r\n[00:01.00]歌词\r\n");
 
     QTest::newRow("clean UTF-8") << lrc(songUtf8, "", "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n")
@@ -234,6 +245,20 @@ void EncodingBytesTest::openedFileDecidesTheEncoding_data() {
         << lrc(songGbk, wordGbk,
                "[00:01.00]" + songGbk + wordGbk + songGbk + "\r\n[00:02.00]" + songUtf8 + "\r\n");
     QTest::newRow("UTF-16 LE") << utf16(utf16Text, false) << TextEncoding::Utf8
+                               << QStringLiteral("歌词")
+                               << lrc(songUtf8, wordUtf8,
+                                      "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n");
+    // A UTF-8 mark in front of GBK text: the text decides, and the typed word is saved in GBK
+    // too (the mark is not written back).
+    QTest::newRow("UTF-8 mark, GBK text")
+        << "\xEF\xBB\xBF" + lrc(songGbk, "", "[00:01.00]" + songGbk + wordGbk + "\r\n")
+        << TextEncoding::Gb18030 << QStringLiteral("歌词")
+        << lrc(songGbk, wordGbk, "[00:01.00]" + songGbk + wordGbk + "\r\n");
+    QTest::newRow("UTF-32 LE") << utf32(utf16Text, false) << TextEncoding::Utf8
+                               << QStringLiteral("歌词")
+                               << lrc(songUtf8, wordUtf8,
+                                      "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n");
+    QTest::newRow("UTF-32 BE") << utf32(utf16Text, true) << TextEncoding::Utf8
                                << QStringLiteral("歌词")
                                << lrc(songUtf8, wordUtf8,
                                       "[00:01.00]" + songUtf8 + wordUtf8 + "\r\n");

@@ -155,15 +155,46 @@ TEST(FileLength, of_a_file_cut_short_is_what_it_still_has) {
         player.load(fixturePath(source));
         const int32_t fullLength = player.length();
         player.load(dir.path("cut"));
+        ASSERT_TRUE(waitForLength(player));
         EXPECT_GT(player.length(), fullLength / 4);
         EXPECT_LT(player.length(), fullLength * 9 / 10);
 
         auto decoder = openAudioDecoder(dir.path("cut"));
+        ASSERT_TRUE(waitForLength(*decoder));
         const int64_t announced = decoder->lengthFrames();
         EXPECT_EQ(static_cast<int64_t>(decodeFrames(*decoder).size()) / decoder->channels(),
                   announced);
         EXPECT_EQ(announced * 1000 / decoder->sampleRate(), player.length());
     }
+}
+
+// Half an hour cut to 18 minutes: the song starts at once, while its length is counted on
+// another thread (decoding to the end took seconds on the caller's thread); seeks meanwhile stay
+// within what was counted, and the length found is what decoding gives.
+TEST(FileLength, of_a_long_cut_stream_follows_while_it_plays) {
+    TempDir dir;
+    auto bytes = readBytes(fixturePath("talk_30min.ogg"));
+    bytes.resize(bytes.size() * 6 / 10);
+    writeBytes(dir.path("cut.ogg"), bytes);
+
+    RealAudioPlayer player;
+    player.load(dir.path("cut.ogg"));
+    player.start();
+    EXPECT_EQ(player.length(), 0) << "Play waited for the stream to be decoded to its end";
+    EXPECT_EQ(player.playState(), PlayState::Playing);
+    player.seek(1500000);
+    EXPECT_LT(player.position(), 1500000) << "a seek went past what was counted";
+    ASSERT_TRUE(waitForLength(player));
+    EXPECT_GT(player.length(), 900000);
+    EXPECT_LT(player.length(), 1200000);
+    player.seek(player.length() - 1000);
+    EXPECT_EQ(player.position(), player.length() - 1000);
+    player.stop();
+
+    auto decoder = openAudioDecoder(dir.path("cut.ogg"));
+    EXPECT_FALSE(decoder->lengthKnown());
+    ASSERT_TRUE(waitForLength(*decoder));
+    EXPECT_EQ(decoder->lengthFrames() * 1000 / decoder->sampleRate(), player.length());
 }
 
 // Seeks past either end land on it, in every decoder; a cut stream is not searched beyond what
@@ -177,6 +208,7 @@ TEST(Seek, out_of_range_is_clamped_to_the_clip) {
         bytes.resize(bytes.size() * 6 / 10);
         writeBytes(dir.path("cut"), bytes);
         auto decoder = openAudioDecoder(dir.path("cut"));
+        ASSERT_TRUE(waitForLength(*decoder));
         const int64_t length = decoder->lengthFrames();
         const auto lastFrames = [&] {
             decoder->seek(length - 10);
@@ -207,6 +239,7 @@ TEST(Seek, on_every_fuzz_seed_leaves_the_rest_of_the_clip) {
     for (const auto& seed : std::filesystem::directory_iterator(seeds)) {
         SCOPED_TRACE(seed.path().filename().string());
         auto decoder = openAudioDecoder(seed.path().string());
+        ASSERT_TRUE(waitForLength(*decoder));
         const int64_t length = decoder->lengthFrames();
         ASSERT_GT(length, 0);
         for (const int64_t frame : {length / 2, length, int64_t{0}, length - 1, length / 3}) {

@@ -206,6 +206,7 @@ TEST(CutOggFile, plays_and_ends_at_its_length) {
         SteppedClock clock;
         RealAudioPlayer player(clock.opener());
         player.load(dir.path("cut"));
+        ASSERT_TRUE(waitForLength(player));  // counted on another thread
         ASSERT_GT(player.length(), 1000);
         player.start();
         clock.advance(300);

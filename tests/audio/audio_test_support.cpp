@@ -107,6 +107,28 @@ std::vector<PositionPoll> pollPositions(core::AudioPlayer& player,
     return polls;
 }
 
+namespace {
+
+template <typename Known>
+bool waitUntil(Known&& known) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!known()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool waitForLength(AudioDecoder& decoder) {
+    return waitUntil([&] { return decoder.lengthKnown(); });
+}
+
+bool waitForLength(core::AudioPlayer& player) {
+    return waitUntil([&] { return player.length() > 0; });
+}
+
 double msBetween(std::chrono::steady_clock::time_point from,
                  std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();

@@ -21,6 +21,11 @@ std::string testNameFrom(std::string text);
 // Up to `frames` frames (all of them by default) from the decoder's current place.
 std::vector<float> decodeFrames(AudioDecoder& decoder, std::size_t frames = SIZE_MAX);
 
+// Waits until the length that a cut stream's decoder counts on its own thread is known; false
+// after a minute without it.
+bool waitForLength(AudioDecoder& decoder);
+bool waitForLength(core::AudioPlayer& player);
+
 // SDL's output threads alive in this process: one while a device is open.
 int sdlAudioThreadCount();
 

@@ -50,7 +50,7 @@ pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --realtime=no
     -L "module-null-sink sink_name=measure rate=$rate" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/runtime/native" &
 server_pid=$!
-# A real-time test reads how long the server's threads waited for a CPU.
+# A real-time test reads how long the server's threads waited for a CPU; another kills it mid-play.
 export TUNEMARK_PULSE_SERVER_PID=$server_pid
 
 for _ in $(seq 100); do

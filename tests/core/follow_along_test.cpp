@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <vector>
+
+#include "core/timing/time_text.h"
 
 #include "session_rig.h"
 
@@ -50,16 +53,56 @@ const FollowCase kFollowCases[] = {
 
 class FollowAlong : public testing::TestWithParam<FollowCase> {};
 
+std::optional<int> followAlongRow(const std::vector<LyricRow>& lines, int32_t positionMs) {
+    core::FollowAlongIndex index;
+    index.rebuild(lines);
+    return index.rowAt(positionMs);
+}
+
 TEST_P(FollowAlong, finds_the_row_whose_time_has_come_last) {
-    EXPECT_EQ(core::followAlongRow(kLines, GetParam().positionMs), GetParam().row);
+    EXPECT_EQ(followAlongRow(kLines, GetParam().positionMs), GetParam().row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, FollowAlong, testing::ValuesIn(kFollowCases), caseName<FollowCase>);
 
 TEST(FollowAlongWithoutTags, finds_no_row) {
-    EXPECT_EQ(core::followAlongRow({}, 10000), std::nullopt);
+    EXPECT_EQ(followAlongRow({}, 10000), std::nullopt);
     const std::vector<LyricRow> untimed = {{"", "", "", "", "words"}, {"[ti:x]", "", "", "", ""}};
-    EXPECT_EQ(core::followAlongRow(untimed, 10000), std::nullopt);
+    EXPECT_EQ(followAlongRow(untimed, 10000), std::nullopt);
+}
+
+// The rule read off every line, as the clock once did at each tick.
+std::optional<int> rowByReadingEveryLine(const std::vector<LyricRow>& lines, int32_t positionMs) {
+    std::optional<int> reached;
+    int32_t reachedMs = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<int32_t> time = core::firstTagMs(lines[i]);
+        if (!time || *time > positionMs || (reached && *time < reachedMs)) continue;
+        reached = static_cast<int>(i) + 1;
+        reachedMs = *time;
+    }
+    return reached;
+}
+
+// Documents with many rows of equal times, untimed rows and rows out of order: the index
+// answers as reading every line would, at every position around every tag.
+TEST(FollowAlongIndexSearch, answers_as_reading_every_line) {
+    std::mt19937 random(30);
+    for (int document = 0; document < 20; ++document) {
+        std::vector<LyricRow> lines(static_cast<std::size_t>(random() % 60));
+        for (LyricRow& row : lines) {
+            const int32_t ms = static_cast<int32_t>(random() % 40) * 500;
+            const auto cell = static_cast<std::size_t>(random() % 5);  // 4: untimed
+            if (cell < 4) row[cell] = core::timeTagText(ms);
+            if (random() % 4 == 0) row[0] = "typed";
+        }
+        core::FollowAlongIndex index;
+        index.rebuild(lines);
+        for (int32_t ms = -1; ms <= 20500; ms += 250) {
+            ASSERT_EQ(index.rowAt(ms), rowByReadingEveryLine(lines, ms))
+                << "document " << document << " at " << ms;
+        }
+    }
 }
 
 }  // namespace

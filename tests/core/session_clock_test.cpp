@@ -172,6 +172,106 @@ TEST(SessionClock, follows_the_row_whose_time_has_come) {
     EXPECT_EQ(s.followRow, std::nullopt);
 }
 
+// A player still finding the length (a cut stream it decodes to the end to count) reports 0: the
+// song plays and the clock runs meanwhile, and the slider and the length label follow at the
+// tick after the length is known. Until then only the player's own end ends the play.
+TEST(SessionClock, plays_on_while_the_length_is_found) {
+    SessionRig rig;
+    auto& s = rig.state();
+    s.isPlaying = true;
+    s.startWatch.start();
+    s.lengthText = "old";
+    rig.player.setPlayState(PlayState::Playing);
+    rig.player.setLength(0);
+    rig.session.startWatchTick();
+    EXPECT_TRUE(s.clock.running);
+    EXPECT_FALSE(s.startWatch.running);
+    EXPECT_FALSE(s.slider.enabled);
+    EXPECT_EQ(s.lengthText, "");
+
+    rig.player.setPosition(1200);
+    rig.session.clockTick();
+    EXPECT_TRUE(s.isPlaying);
+    EXPECT_EQ(s.clockText, "00:01.200");
+    EXPECT_FALSE(s.slider.enabled);
+
+    rig.player.setLength(10800000);
+    rig.player.setPosition(1250);
+    rig.session.clockTick();
+    EXPECT_TRUE(s.slider.enabled);
+    EXPECT_EQ(s.slider.maxValue, 10800000);
+    EXPECT_EQ(s.slider.value, 1250);
+    EXPECT_EQ(s.lengthText, "180:00");
+    EXPECT_TRUE(rig.player.commandLog().empty()) << "no seek";
+
+    SessionRig ending;
+    ending.state().isPlaying = true;
+    ending.player.setPlayState(PlayState::Playing);
+    ending.session.startWatchTick();
+    ending.player.setPosition(5000);
+    ending.player.setPlayState(PlayState::Ended);
+    ending.session.clockTick();
+    EXPECT_FALSE(ending.state().isPlaying);
+    EXPECT_FALSE(ending.state().clock.running);
+}
+
+// A player that fails at a tick (its sound server died) has stopped: the play ends here too, the
+// error goes on to the error box, and a stamp takes no time from the clock that stood still.
+TEST(SessionClock, a_player_failing_at_a_tick_ends_the_play) {
+    for (const bool atStartWatch : {false, true}) {
+        SessionRig rig;
+        rig.lyricLines({"one", "two"});
+        rig.playingAt(1000, 300000);
+        rig.player.setPosition(1500);
+        rig.session.clockTick();
+        ASSERT_EQ(rig.state().clockText, "00:01.500");
+        rig.state().startWatch.start();
+
+        const char* lost = "Playback stopped: the connection to the sound server was lost";
+        rig.player.failWith(atStartWatch ? AudioOp::PlayState : AudioOp::Position, lost);
+        try {
+            if (atStartWatch) {
+                rig.session.startWatchTick();
+            } else {
+                rig.session.clockTick();
+            }
+            ADD_FAILURE() << "the error was not passed on";
+        } catch (const core::AudioError& error) {
+            EXPECT_STREQ(error.what(), lost);
+        }
+        const auto& s = rig.state();
+        EXPECT_FALSE(s.isPlaying);
+        EXPECT_FALSE(s.clock.running);
+        EXPECT_FALSE(s.startWatch.running);
+        EXPECT_FALSE(s.slider.enabled);
+        rig.session.stamp({0, 1});
+        EXPECT_EQ(rig.document().cell(0, 1), "") << "stamped from a dead clock";
+    }
+}
+
+// The clock keeps what it worked out from the lines only while they stay as they were: every
+// kind of change shows at the next tick.
+TEST(SessionClock, follows_every_change_of_the_lines) {
+    SessionRig rig;
+    rig.files.put("/l/song.lrc", "[00:01.00]one\n[00:02.00]two\nthree\n");
+    rig.session.openLyrics("/l/song.lrc", core::LyricsFormat::Lrc, {0, 1});
+    rig.playingAt(0, 300000);
+    rig.player.setPosition(2500);
+    const auto rowAfter = [&](auto&& change) {
+        change();
+        rig.session.clockTick();
+        return rig.state().followRow;
+    };
+    EXPECT_EQ(rowAfter([] {}), 2);
+    EXPECT_EQ(rowAfter([&] { rig.session.stamp({1, 3}); }), 3);
+    EXPECT_EQ(rowAfter([&] { rig.session.undo({1, 3}); }), 2);
+    EXPECT_EQ(rowAfter([&] { rig.session.redo({1, 3}); }), 3);
+    EXPECT_EQ(rowAfter([&] { rig.session.insertLineAfter({0, 0}); }), 4);
+    EXPECT_EQ(rowAfter([&] { rig.session.deleteLine({0, 4}); }), 3);
+    EXPECT_EQ(rowAfter([&] { rig.document().setCell(0, 3, "typed"); }), 2);
+    EXPECT_EQ(rowAfter([&] { rig.document().setRowCount(1); }), std::nullopt);
+}
+
 struct SliderMoveCase {
     const char* name;
     int32_t lastPosition;

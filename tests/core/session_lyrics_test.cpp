@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/lyrics/io_error.h"
+#include "core/lyrics/lyrics_row_limit.h"
 #include "core/session/session.h"
 #include "session_rig.h"
 
@@ -177,32 +178,68 @@ TEST(SessionOpenLyrics, converts_the_song_info_only_when_the_encoding_changes) {
     EXPECT_EQ(rig.document().encoding(), TextEncoding::Utf8);
 }
 
-TEST(SessionOpenLyrics, a_read_error_changes_nothing) {
-    for (const char* path : {"/l/words.txt", "/l/song.lrc"}) {
-        SessionRig rig;
-        rig.lyricLines({"a", "b"});
-        rig.document().setCell(0, 1, "[00:01.00]");
-        rig.document().setSongField(SongField::Title, "Title");
-        rig.document().setEncoding(TextEncoding::Gb18030);
-        rig.files.put(path, "[ti:New]\r\n[00:09.00]new\r\n");
-        rig.files.failReadsWith("File access denied");
+// A file that cannot be read, or one of more lines than the memory allows (half a million
+// one-letter lines: over 300 MB of rows from a 1 MB file), is refused before anything changes.
+TEST(SessionOpenLyrics, a_refused_file_changes_nothing) {
+    std::string oneLetterLines;
+    for (int line = 0; line < 500000; ++line) oneLetterLines += "\xB8\n";  // GBK's first half
+    const struct {
+        std::string content;
+        bool readFails;
+        const char* message;
+    } refusals[] = {
+        {"[ti:New]\r\n[00:09.00]new\r\n", true, "File access denied"},
+        {oneLetterLines, false, "歌词行太多，不能打开!"},
+    };
+    for (const auto& refusal : refusals) {
+        for (const char* path : {"/l/words.txt", "/l/song.lrc"}) {
+            SessionRig rig;
+            rig.lyricLines({"a", "b"});
+            rig.document().setCell(0, 1, "[00:01.00]");
+            rig.document().setSongField(SongField::Title, "Title");
+            rig.document().setEncoding(TextEncoding::Utf8);
+            rig.files.put(path, refusal.content);
+            if (refusal.readFails) rig.files.failReadsWith("File access denied");
 
-        EXPECT_THROW(
-            {
-                try {
-                    rig.session.openLyrics(path, LyricsFormat::Text, {0, 1});
-                } catch (const core::IoError& error) {
-                    EXPECT_STREQ(error.what(), "File access denied");
-                    throw;
-                }
-            },
-            core::IoError);
+            EXPECT_THROW(
+                {
+                    try {
+                        rig.session.openLyrics(path, LyricsFormat::Text, {0, 1});
+                    } catch (const core::IoError& error) {
+                        EXPECT_STREQ(error.what(), refusal.message);
+                        throw;
+                    }
+                },
+                core::IoError);
 
-        EXPECT_EQ(rig.column(core::kTextColumn), (Texts{"a", "b"})) << path;
-        EXPECT_EQ(rig.column(0), (Texts{"[00:01.00]", ""})) << path;
-        EXPECT_EQ(rig.document().songField(SongField::Title), "Title") << path;
-        EXPECT_EQ(rig.document().encoding(), TextEncoding::Gb18030) << path;
-        EXPECT_TRUE(rig.converter.calls.empty()) << path;
+            EXPECT_EQ(rig.column(core::kTextColumn), (Texts{"a", "b"})) << path;
+            EXPECT_EQ(rig.column(0), (Texts{"[00:01.00]", ""})) << path;
+            EXPECT_EQ(rig.document().songField(SongField::Title), "Title") << path;
+            EXPECT_EQ(rig.document().encoding(), TextEncoding::Utf8) << path;
+            EXPECT_TRUE(rig.converter.calls.empty()) << path;
+        }
+    }
+}
+
+// Files of lines of any usual length open whatever their size; only lines far shorter than a
+// row's cost are refused.
+TEST(LyricRowLimit, keeps_memory_within_twenty_times_the_file) {
+    constexpr std::size_t kMB = 1024 * 1024;
+    const struct {
+        std::size_t fileBytes;
+        std::size_t rows;
+        bool opens;
+    } cases[] = {
+        {10 * 1024, 5000, true},       // a song's lyrics
+        {22 * kMB, 500000, true},      // 2 million tags, four a line
+        {100 * kMB, 2000000, true},    // lines of 50 bytes
+        {kMB, 500000, false},          // one-letter lines
+        {100 * kMB, 50 * kMB, false},  // one-letter lines
+        {100 * kMB, 10 * kMB, false},  // ten-letter lines
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rows <= core::maxLyricRowsFor(c.fileBytes), c.opens)
+            << c.rows << " rows in " << c.fileBytes << " bytes";
     }
 }
 

@@ -67,7 +67,7 @@ void applyHeaderLine(HeaderKey key, std::string_view line, LrcHeader& header) {
 
 }  // namespace
 
-LrcDocument parseLrc(std::string_view data) {
+LrcDocument parseLrc(std::string_view data, std::size_t maxRows) {
     LrcDocument document;
     // The lines that make rows are found first, as views, so the table of rows is allocated
     // once at its size: regrowing a table of large rows would copy them and touch twice the
@@ -82,7 +82,10 @@ LrcDocument parseLrc(std::string_view data) {
         applyHeaderLine(key, line, document.header);
         // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one).
         const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
-        if (!isHeader || startsWithTag(line)) rowLines.push_back(line);
+        if (!isHeader || startsWithTag(line)) {
+            if (rowLines.size() == maxRows) throwTooManyLyricLines();
+            rowLines.push_back(line);
+        }
     }
     document.rows.reserve(rowLines.size());
     for (const std::string_view line : rowLines) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/lyrics/lrc_document.h"
+#include "core/lyrics/lyrics_row_limit.h"
 
 namespace core {
 
@@ -14,7 +15,8 @@ namespace core {
 // earlier one; a line with a tag can count as a header and as a row at once. Bytes are taken as
 // they are, so a document that was saved reads back with the same rows.
 
-LrcDocument parseLrc(std::string_view data);
+// More than `maxRows` rows raise the IoError of throwTooManyLyricLines() before any row is made.
+LrcDocument parseLrc(std::string_view data, std::size_t maxRows = kNoRowLimit);
 
 // Reads the whole file first, so a failure (IoError) leaves the caller's document untouched.
 LrcDocument readLrcFile(const std::string& path);

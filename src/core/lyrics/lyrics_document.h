@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     TextEncoding encoding() const { return encoding_; }
     void setEncoding(TextEncoding encoding);
 
+    // Changes with every change of a cell or of the lines, so that what is worked out from the
+    // lines can be kept until they change.
+    uint64_t linesRevision() const { return linesRevision_; }
+
 private:
     std::string& songFieldBytes(SongField field);
     template <typename Change>
@@ -65,6 +70,7 @@ private:
     LyricsTable table_;
     LrcHeader songInfo_;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    uint64_t linesRevision_ = 0;
     DocumentObserver* observer_ = nullptr;
 };
 

@@ -4,11 +4,13 @@
 
 #include "core/lyrics/text_file.h"
 #include "core/lyrics/utf16.h"
+#include "core/lyrics/utf32.h"
 
 namespace core {
 
 std::string readLyricsFile(const std::string& path) {
     std::string bytes = readFileBytes(path, kMaxLyricsFileBytes);
+    if (std::optional<std::string> decoded = utf32FileAsUtf8(bytes)) return std::move(*decoded);
     if (std::optional<std::string> decoded = utf16FileAsUtf8(bytes)) return std::move(*decoded);
     return bytes;
 }

@@ -5,8 +5,9 @@
 namespace core {
 
 TextEncoding detectEncoding(std::string_view bytes) {
-    if (withoutUtf8Bom(bytes).size() != bytes.size()) return TextEncoding::Utf8;
-    return readsAsUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+    // The text is judged, not the mark: a UTF-8 mark in front of GBK text (some tools add one
+    // to whatever they save) must not make the text be read, and edits saved, as UTF-8.
+    return readsAsUtf8(withoutUtf8Bom(bytes)) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
 }
 
 }  // namespace core

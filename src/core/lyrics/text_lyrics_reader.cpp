@@ -4,13 +4,15 @@
 
 namespace core {
 
-std::vector<std::string> parseTextLyrics(std::string_view data) {
+std::vector<std::string> parseTextLyrics(std::string_view data, std::size_t maxLines) {
     std::vector<std::string> lyrics;
     LineSplitter lines(data);
     std::string_view rawLine;
     while (lines.next(rawLine)) {
         const std::string_view line = trimLine(rawLine);
-        if (!line.empty()) lyrics.emplace_back(line);
+        if (line.empty()) continue;
+        if (lyrics.size() == maxLines) throwTooManyLyricLines();
+        lyrics.emplace_back(line);
     }
     return lyrics;
 }

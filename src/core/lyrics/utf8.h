@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -16,6 +17,11 @@ bool readsAsUtf8(std::string_view bytes);
 // The length of the well-formed UTF-8 sequence at `at` (1 to 4), or 0 when the bytes there
 // begin none.
 std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at);
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Appends code point `c` (at most U+10FFFF) in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
 
 // The bytes without a leading UTF-8 byte-order mark; a mark would otherwise hide the first line.
 std::string_view withoutUtf8Bom(std::string_view bytes);

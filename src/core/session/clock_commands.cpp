@@ -15,21 +15,47 @@ constexpr int32_t kEndOfSongMs = 500;
 
 }  // namespace
 
+// A player that fails while playing (its sound server went away) has stopped: so does the play
+// here, so that nothing is stamped from a clock that stands still, and the error is shown.
+template <typename Query>
+auto Session::playerQuery(Query&& query) {
+    try {
+        return query();
+    } catch (const AudioError&) {
+        stop();
+        state_.startWatch.stop();
+        throw;
+    }
+}
+
 void Session::startWatchTick() {
-    if (player_.playState() != PlayState::Playing) return;
+    if (playerQuery([&] { return player_.playState(); }) != PlayState::Playing) return;
+    state_.clock.start();
+    state_.startWatch.stop();
+    // A length still being found (a cut stream is decoded to its end to count it) follows at a
+    // later tick of the clock; the song plays meanwhile, without the slider.
+    lengthPending_ = true;
+    state_.lengthText.clear();
+    showLengthOnceKnown();
+}
+
+void Session::showLengthOnceKnown() {
     const int32_t length = player_.length();
-    setSliderMax(std::max(length, 0));  // may move the value, which may seek
+    if (!lengthPending_ || length <= 0) return;
+    lengthPending_ = false;
+    setSliderMax(length);  // may move the value, which may seek
     state_.lengthText = lengthLabelText(length);
     state_.slider.increment = state_.slider.maxValue / 10;
-    state_.clock.start();
     state_.slider.enabled = true;
-    state_.startWatch.stop();
 }
 
 void Session::clockTick() {
-    const int32_t position = player_.position();
+    showLengthOnceKnown();
+    const int32_t position = playerQuery([&] { return player_.position(); });
     const int32_t length = player_.length();
-    if (int64_t{length} - position < kEndOfSongMs) {
+    const bool atTheEnd = lengthPending_ ? player_.playState() == PlayState::Ended
+                                         : int64_t{length} - position < kEndOfSongMs;
+    if (atTheEnd) {
         state_.clockText.clear();
         state_.clock.stop();
         state_.previewTick.stop();
@@ -43,7 +69,11 @@ void Session::clockTick() {
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
     state_.clockShowsThisPlay = true;
-    state_.followRow = followAlongRow(document_.lines(), position);
+    if (followAlongRevision_ != document_.linesRevision()) {
+        followAlong_.rebuild(document_.lines());
+        followAlongRevision_ = document_.linesRevision();
+    }
+    state_.followRow = followAlong_.rowAt(position);
 }
 
 }  // namespace core

@@ -25,13 +25,16 @@ constexpr SongField kSongFields[] = {SongField::Title, SongField::Artist, SongFi
 
 std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsFormat chosenInDialog,
                                             GridCell current) {
-    // The whole file is read before anything changes, so a failed read costs no lyrics.
+    // The whole file is read and parsed before anything changes, so a failed read, or a file of
+    // more lines than the memory allows (the parsers raise before any row is made), costs no
+    // lyrics.
     const std::string bytes = files_.readLyrics(path);
+    const std::size_t maxRows = maxLyricRowsFor(bytes.size());
     const TextEncoding previousEncoding = document_.encoding();
     const TextEncoding encoding = detectEncoding(bytes);
-    document_.setEncoding(encoding);
     if (lyricsFormatFor(path, chosenInDialog) == LyricsFormat::Text) {
-        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes));
+        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes, maxRows));
+        document_.setEncoding(encoding);
         // A file without a single line empties the lyric rows but keeps their number.
         if (rows.empty()) rows.resize(static_cast<std::size_t>(document_.rowCount() - 1));
         document_.replaceLines(std::move(rows));
@@ -44,7 +47,8 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
             }
         }
     } else {
-        LrcDocument lrc = parseLrc(bytes);
+        LrcDocument lrc = parseLrc(bytes, maxRows);
+        document_.setEncoding(encoding);
         document_.setSongInfo(std::move(lrc.header));
         document_.replaceLines(std::move(lrc.rows));
     }

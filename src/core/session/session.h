@@ -10,6 +10,7 @@
 #include "core/lyrics/lyrics_format.h"
 #include "core/session/song_list.h"
 #include "core/session/timer_switch.h"
+#include "core/timing/follow_along.h"
 #include "core/timing/preview_state.h"
 
 namespace core {
@@ -148,6 +149,9 @@ private:
     // The slider's value set by a command; a real change acts as the user's would.
     void setSliderValue(int32_t value);
     void setSliderMax(int32_t value);
+    void showLengthOnceKnown();
+    template <typename Query>
+    auto playerQuery(Query&& query);
     void sliderValueChanged();
     void changeSong(int index);
     // A song was chosen: its tags fill the boxes that are empty, as one undo step. A song
@@ -166,7 +170,10 @@ private:
     SongList songs_;
     LyricsDocument document_;
     DocumentHistory history_;
+    FollowAlongIndex followAlong_;
+    std::optional<uint64_t> followAlongRevision_;  // the document's lines the index was built of
     PlaybackState state_;
+    bool lengthPending_ = false;  // playing, and the player does not know the length yet
     int32_t reactionTimeMs_ = 0;
 };
 

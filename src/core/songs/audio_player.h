@@ -17,9 +17,9 @@ public:
 // What a player is doing.
 enum class PlayState {
     NoClip,   // nothing loaded, or the last load failed
-    Stopped,  // a clip is loaded (its length is known) and the device is closed
+    Stopped,  // a clip is loaded and the device is closed
     Ended,    // started and played to its end; the device is still open
-    Playing,  // playing, and the length is known
+    Playing,  // playing; the length may still be being found (length() is 0 until then)
     Paused,
 };
 
@@ -40,7 +40,8 @@ public:
     virtual ~AudioPlayer() = default;
 
     // Closes the clip before (also when the new one fails to open) and leaves the new one stopped
-    // at 0 with its length known.
+    // at 0. The length is known at once, except where the whole stream must be decoded to find
+    // it (a cut Ogg file): that is done off the caller's thread, and length() follows.
     virtual void load(const std::string& path) = 0;  // path as UTF-8 bytes
     // Opens the output device and plays from the current position; fails without a usable device.
     virtual void start() = 0;
@@ -52,7 +53,8 @@ public:
     virtual int32_t position() = 0;  // 0 before any clip is open
     virtual PlayState playState() = 0;
     virtual int32_t length() = 0;  // 0 while not known
-    // Clamped to 0 .. length; while stopped it sets where start begins.
+    // Clamped to 0 .. length (while the length is found, to what was found so far); while
+    // stopped it sets where start begins.
     virtual void seek(int32_t ms) = 0;
     // The playback speed (clamped with clampSpeed); 1 by default. May be set in any state and is
     // kept across load, stop and seek; a change while playing takes effect at once, and the

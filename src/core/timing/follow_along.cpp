@@ -1,5 +1,8 @@
 #include "core/timing/follow_along.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/lyrics/lrc_lines.h"
 #include "core/timing/time_text.h"
 
@@ -13,17 +16,23 @@ std::optional<int32_t> firstTagMs(const LyricRow& row) {
     return std::nullopt;
 }
 
-std::optional<int> followAlongRow(const std::vector<LyricRow>& lines, int32_t positionMs) {
-    std::optional<int> reached;
-    int32_t reachedMs = 0;
+void FollowAlongIndex::rebuild(const std::vector<LyricRow>& lines) {
+    timedRows_.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<int32_t> time = firstTagMs(lines[i]);
-        // A row of the time reached so far takes over: it comes later in the document.
-        if (!time || *time > positionMs || (reached && *time < reachedMs)) continue;
-        reached = static_cast<int>(i) + 1;
-        reachedMs = *time;
+        if (const std::optional<int32_t> time = firstTagMs(lines[i]))
+            timedRows_.emplace_back(*time, static_cast<int>(i) + 1);
     }
-    return reached;
+    // Rows mostly come in time order already, which the sort is quick at.
+    std::sort(timedRows_.begin(), timedRows_.end());
+}
+
+std::optional<int> FollowAlongIndex::rowAt(int32_t positionMs) const {
+    // The first entry past the position; the one before it has the latest time reached and, of
+    // that time, the highest row.
+    const auto after = std::upper_bound(timedRows_.begin(), timedRows_.end(),
+                                        std::pair{positionMs, std::numeric_limits<int>::max()});
+    if (after == timedRows_.begin()) return std::nullopt;
+    return std::prev(after)->second;
 }
 
 }  // namespace core
