@@ -286,6 +286,18 @@
         <source>减慢</source>
         <translation>Slower</translation>
     </message>
+    <message>
+        <source>时间标签精度</source>
+        <translation>Time tag precision</translation>
+    </message>
+    <message>
+        <source>0.01 秒 [mm:ss.xx]</source>
+        <translation>0.01 s [mm:ss.xx]</translation>
+    </message>
+    <message>
+        <source>0.001 秒 [mm:ss.xxx]</source>
+        <translation>0.001 s [mm:ss.xxx]</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

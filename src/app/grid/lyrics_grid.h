@@ -3,6 +3,8 @@
 #include <QTableView>
 #include <optional>
 
+#include "core/session/cell_choice.h"
+
 class LyricsGridModel;
 namespace core {
 class LyricsDocument;
@@ -43,7 +45,8 @@ public:
     void scrollToRowWithRowsBelow(int row, int rowsBelow);
 
 signals:
-    void cellChosen();
+    // `how`: a click, or a key that steps one cell or jumps further.
+    void cellChosen(core::CellChoice how);
     void stampKeyPressed();
     // A cell editor closed: what was typed in it is one change of the lyrics.
     void editEnded();
@@ -68,3 +71,5 @@ private:
 
 // Keys that move the current cell; the editor hands these on to the grid.
 bool isCellNavigationKey(const QKeyEvent* event);
+// How a key that moved the current cell chose it: a step of one cell, or a jump.
+core::CellChoice choiceBy(const QKeyEvent* event);

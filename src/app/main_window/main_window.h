@@ -131,7 +131,7 @@ public:
     void epEfTrBtn13Click();  // Help
     void epEfTrBtn14Click();  // Exit
     void epEfTrBtn15Click();  // Even time distribution
-    void StringGrid1Click();  // Time stamping
+    void StringGrid1Click(core::CellChoice how = core::CellChoice::Click);  // Time stamping
     void Timer1Timer();
     void Timer2Timer();
     void Timer4Timer();
@@ -197,6 +197,9 @@ private:
     void createSpeedCommands();
     void showSpeed();
     void rememberSpeed();
+    void createTagPrecisionCommands();
+    void chooseTagPrecision(core::TagPrecision precision);
+    void showTagPrecision();
     void showSongList();
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
@@ -216,6 +219,7 @@ private:
     QAction* redoAction_ = nullptr;
     QActionGroup* speedGroup_ = nullptr;
     QLabel* speedLabel_ = nullptr;
+    QActionGroup* precisionGroup_ = nullptr;
     QString settingsFile_;
     std::function<std::unique_ptr<core::AudioPlayer>()> makeCalibrationPlayer_;
     // The starts of each timer that the running QTimer stands for.

@@ -59,6 +59,7 @@ void TForm1::showSession() {
     StringGrid1->setTimingKeys(state.isPlaying);
     showUndoState();
     showSpeed();
+    showTagPrecision();
 }
 
 void TForm1::showSongList() {

@@ -42,7 +42,6 @@ void Session::clockTick() {
     setSliderValue(position);  // seeks after a jump
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
-    state_.clockShowsThisPlay = true;
     state_.followRow = followAlongRow(document_.lines(), position);
 }
 
