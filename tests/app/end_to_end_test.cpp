@@ -25,8 +25,6 @@ using namespace core;
 
 namespace {
 
-constexpr int kClockTickMs = 50;
-
 // The 3-second song of the audio fixtures, copied so a lyrics file can sit beside it.
 struct SongFolder {
     QTemporaryDir dir;
@@ -45,11 +43,11 @@ int tagMs(const std::string& tag) {
            std::stoi(tag.substr(7, 2)) * 10;
 }
 
-// A stamp is the time of the clock's last tick: within one tick of what plays.
-bool stampIsOfTheLastTick(const std::string& stamp, int heard) {
-    const bool near = stamp.size() == 10 && heard - tagMs(stamp) >= 0 &&
-                      heard - tagMs(stamp) <= 2 * kClockTickMs + 10;
-    if (!near) qWarning("stamp %s at %d ms", stamp.c_str(), heard);
+// A stamp is the position heard when the press was handled, to the nearest hundredth: between
+// the positions read just before and just after the press.
+bool stampIsThePositionAtThePress(const std::string& stamp, int before, int after) {
+    const bool near = stamp.size() == 10 && tagMs(stamp) >= before - 5 && tagMs(stamp) <= after + 5;
+    if (!near) qWarning("stamp %s, heard %d to %d ms", stamp.c_str(), before, after);
     return near;
 }
 
@@ -66,8 +64,8 @@ class EndToEndTest : public QObject {
 private slots:
     void playStampEndSaveAndPreview();
     void stampRightAfterPlayIsTheHeardTime();
-    void spaceStampsAsCloseToTheHeardTimeAsClicks_data();
-    void spaceStampsAsCloseToTheHeardTimeAsClicks();
+    void spaceStampsAtTheHeardTimeAsClicksDo_data();
+    void spaceStampsAtTheHeardTimeAsClicksDo();
 };
 
 void EndToEndTest::playStampEndSaveAndPreview() {
@@ -97,12 +95,13 @@ void EndToEndTest::playStampEndSaveAndPreview() {
     QTRY_VERIFY_WITH_TIMEOUT(form.epBMPSlider1->value() > 500, 3000);
     QVERIFY(form.Edit1->text().startsWith("00:0"));
 
-    // A stamp is the time of the clock's last tick: within one tick of what plays.
     for (int row = 1; row <= 2; ++row) {
         QTest::qWait(400);
+        const int before = player.position();
         pressCell(form.StringGrid1, 0, row);
-        const int heard = player.position();
-        QVERIFY(stampIsOfTheLastTick(form.StringGrid1->gridModel()->cell(0, row), heard));
+        const int after = player.position();
+        QVERIFY(stampIsThePositionAtThePress(form.StringGrid1->gridModel()->cell(0, row), before,
+                                             after));
     }
 
     // The song ends by itself into the idle state.
@@ -158,25 +157,22 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
         QTRY_VERIFY_WITH_TIMEOUT(player.position() > 0, 250);
         QVERIFY(!form.Timer1->isActive());
         QCOMPARE(form.Edit1->text(), boxes[row - 1]);
+        const int before = player.position();
         pressCell(form.StringGrid1, 0, row);
-        const int heard = player.position();
-        const std::string stamp = form.StringGrid1->gridModel()->cell(0, row);
-        QVERIFY2(stamp.size() == 10, stamp.c_str());
-        QVERIFY2(
-            heard - tagMs(stamp) >= 0 && heard - tagMs(stamp) <= 20,
-            qPrintable(
-                QStringLiteral("stamp %1 at %2 ms").arg(QString::fromStdString(stamp)).arg(heard)));
+        const int after = player.position();
+        QVERIFY(stampIsThePositionAtThePress(form.StringGrid1->gridModel()->cell(0, row), before,
+                                             after));
         form.epEfTrBtn3->click();
     }
 }
 
-void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks_data() {
+void EndToEndTest::spaceStampsAtTheHeardTimeAsClicksDo_data() {
     QTest::addColumn<double>("speed");
     QTest::newRow("normal speed") << 1.0;
     QTest::newRow("half speed") << 0.5;  // stamps stay in song time
 }
 
-void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
+void EndToEndTest::spaceStampsAtTheHeardTimeAsClicksDo() {
     QFETCH(double, speed);
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
@@ -194,13 +190,15 @@ void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
     form.ComboBox1->setEditText(folder.song);
     form.epEfTrBtn2->click();
     QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->isActive(), 2000);
-    // Each Space stamps the current line and moves down; the stamp is the clock's last tick,
-    // within one tick of what plays, as a click's is.
+    // Each Space stamps the current line and moves down; the stamp is the position at the press,
+    // as a click's is.
     for (int row = 1; row <= 3; ++row) {
         QTest::qWait(300);
+        const int before = player.position();
         QTest::keyClick(form.StringGrid1, Qt::Key_Space);
-        const int heard = player.position();
-        QVERIFY(stampIsOfTheLastTick(form.StringGrid1->gridModel()->cell(0, row), heard));
+        const int after = player.position();
+        QVERIFY(stampIsThePositionAtThePress(form.StringGrid1->gridModel()->cell(0, row), before,
+                                             after));
         QCOMPARE(form.StringGrid1->currentRow(), std::min(row + 1, 3));
     }
     QCOMPARE(form.StringGrid1->gridModel()->cell(kTextColumn, 1), std::string());

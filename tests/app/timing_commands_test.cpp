@@ -189,9 +189,9 @@ void TimingCommandsTest::movesThatStamp() {
     WindowFixture w;
     Song song;
     LyricsGridModel* model = w.form->StringGrid1->gridModel();
-    model->setGridRowCount(40);
+    model->setGridRowCount(41);  // the header and 40 lyric rows
     for (int row = 1; row <= 40; ++row)
-        for (int column = 0; column < kTextColumn; ++column) model->setCell(column, row, "[good]");
+        for (int column = 0; column <= kTextColumn; ++column) model->setCell(column, row, "[good]");
     playWithClock(w, song);
     if (paused) {
         w.form->epEfTrBtn4Click();
@@ -207,7 +207,7 @@ void TimingCommandsTest::movesThatStamp() {
     QCOMPARE(cell(*w.form, column, row), std::string(stamps ? "[00:07.00]" : "[good]"));
     int overwritten = 0;
     for (int r = 1; r <= 40; ++r)
-        for (int c = 0; c < kTextColumn; ++c) overwritten += cell(*w.form, c, r) != "[good]";
+        for (int c = 0; c <= kTextColumn; ++c) overwritten += cell(*w.form, c, r) != "[good]";
     QCOMPARE(overwritten, stamps ? 1 : 0);
 }
 
