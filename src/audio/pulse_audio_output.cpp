@@ -299,8 +299,7 @@ int64_t PulseAudioOutput::heardFrame() {
             (timing->write_index - timing->read_index) / frameBytes,
             static_cast<int64_t>(timing->sink_usec * static_cast<pa_usec_t>(sampleRate_) /
                                  PA_USEC_PER_SEC),
-            static_cast<int64_t>(pa_timeval_age(&timing->timestamp)) * 1000,
-            timing->playing != 0};
+            static_cast<int64_t>(pa_timeval_age(&timing->timestamp)) * 1000, timing->playing != 0};
     }
     return position_.heardFrame(report, steadyNowNs());
 }

@@ -217,7 +217,7 @@ void TimingCommandsTest::stampShowsInTheOpenEditor() {
     playWithClock(w, song);
     LyricsGrid* grid = w.form->StringGrid1;
     w.form->Edit1->setBytes("00:05.000");  // the stamp is the player's 1 s, not the box
-    pressCell(grid, 0, 1);  // already current: opens the editor, then stamps
+    pressCell(grid, 0, 1);                 // already current: opens the editor, then stamps
     QVERIFY(grid->isEditorOpen());
     auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
     QVERIFY(editor != nullptr);

@@ -39,7 +39,8 @@ constexpr Run kRuns[] = {{1.0, 0}, {0.5, 0.75}, {0.75, 0.5}};
 void checkErrors(const std::vector<double>& errorsMs, const std::string& which) {
     const ErrorSummary errors = summarise(errorsMs);
     // The mean, not only the median: a constant error of a few ms would pass a wider limit.
-    check(std::abs(errors.mean) <= 2, figure("mean error %+.2f ms within 2 ms", errors.mean) + which);
+    check(std::abs(errors.mean) <= 2,
+          figure("mean error %+.2f ms within 2 ms", errors.mean) + which);
     check(std::abs(errors.median) <= 5,
           figure("median error %+.2f ms within 5 ms", errors.median) + which);
     check(errors.within5OfMedian >= 0.95,

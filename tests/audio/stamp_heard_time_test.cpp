@@ -69,11 +69,12 @@ bool measure(const Limits& limits, int sinkRate) {
     std::printf("\n");
     if (const char* wanted = std::getenv("TUNEMARK_AUDIO_OUTPUT"))
         check(result.output == wanted, "the player plays through " + std::string(wanted));
-    check(result.errorsMs.size() >= 50, "presses measured: " + std::to_string(result.errorsMs.size()));
+    check(result.errorsMs.size() >= 50,
+          "presses measured: " + std::to_string(result.errorsMs.size()));
     check(std::abs(stamps.median) <= limits.medianMs,
           figure("median %+.2f ms", stamps.median) + figure(" within %.0f ms", limits.medianMs));
-    check(most >= 0.95, figure("%.1f %% of the stamps", 100 * most) +
-                            figure(" within %.0f ms", limits.mostMs));
+    check(most >= 0.95,
+          figure("%.1f %% of the stamps", 100 * most) + figure(" within %.0f ms", limits.mostMs));
     return true;
 }
 

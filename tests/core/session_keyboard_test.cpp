@@ -122,7 +122,7 @@ TEST(ShiftAll, moves_every_time_tag_and_stops_at_zero) {
     rig.document().setCell(0, 1, "[00:01.00]");
     rig.document().setCell(3, 1, "[00:10.500]");
     rig.document().setCell(0, 2, "[ti:title]");  // no time tag: stays
-    rig.document().setCell(1, 2, "[01:00]");  // too coarse for the shift: takes hundredths
+    rig.document().setCell(1, 2, "[01:00]");     // too coarse for the shift: takes hundredths
 
     rig.session.shiftAllTags(-1500);
 

@@ -48,7 +48,12 @@ const StampCase kStampCases[] = {
     {"milliseconds_past_an_hour", true, kPlaying, kClick, 3600007, {0, 1}, "[60:00.007]", kMs},
     {"last_tag_column", true, kPlaying, kClick, 83456, {3, 2}, "[01:23.46]"},
     {"step_key_while_playing", true, kPlaying, kStep, 83456, {1, 2}, "[01:23.46]"},
-    {"click_while_paused_stamps_the_paused_time", true, kPaused, kClick, 7999, {1, 1},
+    {"click_while_paused_stamps_the_paused_time",
+     true,
+     kPaused,
+     kClick,
+     7999,
+     {1, 1},
      "[00:08.00]"},
     {"step_key_while_paused_only_moves", true, kPaused, kStep, 7999, {1, 1}, "old"},
     {"jump_key_never_stamps", true, kPlaying, kJump, 83456, {0, 1}, "old"},
@@ -213,7 +218,8 @@ TEST(SessionDistribution, writes_the_chosen_precision) {
 
     rig.session.distributeEvenly();
 
-    EXPECT_EQ(rig.column(0), (std::vector<std::string>{"[00:03.333]", "[00:06.667]", "[00:10.000]"}));
+    EXPECT_EQ(rig.column(0),
+              (std::vector<std::string>{"[00:03.333]", "[00:06.667]", "[00:10.000]"}));
 }
 
 // A playing song is started anew; a failed start is told and the times still spread.

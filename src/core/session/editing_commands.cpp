@@ -36,7 +36,8 @@ std::optional<GridCell> Session::stampAndAdvance(GridCell current) {
 void Session::nudge(GridCell current, int32_t deltaMs) {
     if (current.row < 1 || current.row >= document_.rowCount()) return;
     const int column = tagColumnOf(current);
-    std::optional<std::string> moved = shiftedTimeTag(document_.cell(column, current.row), deltaMs, tagPrecision_);
+    std::optional<std::string> moved =
+        shiftedTimeTag(document_.cell(column, current.row), deltaMs, tagPrecision_);
     if (!moved) return;
     document_.setCell(column, current.row, std::move(*moved));
     history_.record(document_);

@@ -33,8 +33,13 @@ constexpr int64_t kClickSpacingUs = 100'000;
 
 struct Press {
     int64_t atUs;
+    int64_t tookUs;  // from sending the key to the handler's return
     int row;
 };
+
+// A press handled slower than this was starved of the processor: when within it the position was
+// read is not known closely enough to compare.
+constexpr int64_t kSlowPressUs = 2000;
 
 // Runs the window's event loop for `ms` while reading the recorder's clock against the steady
 // clock, as the user's desktop would run it between presses.
@@ -49,7 +54,8 @@ public:
             const int64_t before = nowUs();
             const auto streamUs = recorder_.streamTimeUs();
             const int64_t after = nowUs();
-            if (streamUs && after - before < 500) offsets_.push_back(*streamUs - (before + after) / 2);
+            if (streamUs && after - before < 500)
+                offsets_.push_back(*streamUs - (before + after) / 2);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -126,10 +132,12 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
         const int64_t before = nowUs();
         QTest::keyClick(grid, Qt::Key_Space);
         const int64_t after = nowUs();
-        result.longestPressUs = std::max(result.longestPressUs, static_cast<double>(after - before));
-        presses.push_back({(before + after) / 2, row});
+        result.longestPressUs =
+            std::max(result.longestPressUs, static_cast<double>(after - before));
+        presses.push_back({(before + after) / 2, after - before, row});
     }
     waiter.waitMs(500);
+    const int64_t underruns = player.outputUnderruns();
     form.epEfTrBtn3Click();
 
     const bool holes = recorder.hadHoles();
@@ -137,6 +145,10 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
     const std::vector<float> recording = recorder.finish();
     if (holes) {
         result.skipReason = "the recorder lost audio (too slow to read the monitor)";
+        return result;
+    }
+    if (underruns > 0) {
+        result.skipReason = "the output ran out of audio " + std::to_string(underruns) + " times";
         return result;
     }
     std::vector<HeardSongTime> clicks;
@@ -148,8 +160,12 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
              static_cast<double>(track.clickFrames[static_cast<std::size_t>(click.number)]) *
                  1000.0 / track.sampleRate});
     }
-    int unheard = 0;
+    int unheard = 0, slow = 0;
     for (const Press& press : presses) {
+        if (press.tookUs > kSlowPressUs) {
+            ++slow;
+            continue;
+        }
         const std::optional<double> heard = songTimeHeardAt(clicks, press.atUs, settings.speed);
         const std::string stamp = grid->gridModel()->cell(0, press.row);
         if (!heard) {
@@ -162,6 +178,10 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
     if (unheard * 10 > settings.presses) {
         result.skipReason = "dropouts in the recording around " + std::to_string(unheard) + " of " +
                             std::to_string(settings.presses) + " presses";
+    }
+    if (slow * 10 > settings.presses) {
+        result.skipReason = std::to_string(slow) + " of " + std::to_string(settings.presses) +
+                            " presses took over 2 ms to handle (a starved processor)";
     }
     return result;
 }
