@@ -4,6 +4,8 @@
 # Usage: bench/run-input-latency-bench.sh BUILD_DIR [PRESSES]
 set -uo pipefail
 
+inner=0
+if [[ ${1:-} == --inner ]]; then inner=1; shift; fi
 build=${1:?usage: run-input-latency-bench.sh BUILD_DIR [PRESSES]}
 presses=${2:-100}
 bench="$build/bench/input_latency_bench"
@@ -24,16 +26,20 @@ measure() {
     rm -f "$out"
 }
 
-export -f measure
-export bench presses
+# Inside the X server started below (xvfb-run's shell passes no functions on).
+if ((inner)); then
+    measure
+    exit
+fi
+
 echo "idle:"
-xvfb-run -a bash -c measure
+xvfb-run -a bash "$0" --inner "$build" "$presses"
 echo "two busy loops beside it:"
 busy=()
 for _ in 1 2; do
     (while :; do :; done) &
     busy+=($!)
 done
-xvfb-run -a bash -c measure
+xvfb-run -a bash "$0" --inner "$build" "$presses"
 kill "${busy[@]}" 2>/dev/null
 wait "${busy[@]}" 2>/dev/null

@@ -4,7 +4,8 @@
 # cannot take back what it holds, without the 3 ms keeper, and on PipeWire's PulseAudio server
 # (pipewire, pipewire-pulse and wireplumber, started headless and private; installed here when
 # missing). Each row: presses measured, median and mean of stamp minus the song time heard, the
-# shares within 10 ms and 6 ms, the longest time a press took to be handled, the output.
+# shares within 10 ms and 6 ms, the longest time a press took to be handled, how often the output
+# ran out of audio (a loaded machine), the output. Runs the test would skip are printed too.
 # Usage: bench/run-stamp-bench.sh BUILD_DIR
 set -uo pipefail
 
@@ -12,10 +13,10 @@ build=${1:?usage: run-stamp-bench.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 server="$here/../tests/audio/with_pulse_server.sh"
 bench="$build/bench/stamp_heard_time_bench"
-export TUNEMARK_AUDIO_OUTPUT=pulse QT_QPA_PLATFORM=offscreen
+export TUNEMARK_AUDIO_OUTPUT=pulse QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="*.warning=false"
 
-echo "| sink | speed | tags | presses | median ms | mean ms | within 10 ms | within 6 ms | longest press | output |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| sink | speed | tags | presses | median ms | mean ms | within 10 ms | within 6 ms | longest press | underruns | output |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 "$server" -- "$bench" "PulseAudio null sink"
 "$server" -- "$bench" "PulseAudio null sink" 0.5
 busy=()

@@ -27,16 +27,18 @@ int main(int argc, char** argv) {
             settings.sinkRate = sinkRate;
             settings.speed = speed;
             const StampRunResult result = measureStamps(settings, folder.path(""));
-            if (!result.skipReason.empty()) {
+            if (result.errorsMs.empty()) {
                 std::printf("| %s | %.2fx | %s | skipped: %s |\n", label.c_str(), speed, name,
                             result.skipReason.c_str());
                 continue;
             }
             const StampSummary s = summariseStamps(result.errorsMs);
             std::printf(
-                "| %s | %.2fx | %s | %zu | %+.2f | %+.2f | %.1f %% | %.1f %% | %.0f us | %s |\n",
+                "| %s | %.2fx | %s | %zu | %+.2f | %+.2f | %.1f %% | %.1f %% | %.0f us | %lld | %s "
+                "|\n",
                 label.c_str(), speed, name, result.errorsMs.size(), s.median, s.mean,
-                100 * s.within10, 100 * s.within6, result.longestPressUs, result.output.c_str());
+                100 * s.within10, 100 * s.within6, result.longestPressUs,
+                static_cast<long long>(result.underruns), result.output.c_str());
         }
     } catch (const std::exception& error) {
         std::printf("| %s | %.2fx | failed: %s |\n", label.c_str(), speed, error.what());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command against a private, headless PipeWire with its PulseAudio server and one null
-# sink (its monitor the default source), as most Linux desktops run today, and stops them again
+# sink (its monitor the source the command records), as most Linux desktops run today, and stops them again
 # by their process ids however the command ends. Nothing of the user's own sound setup is read
 # or touched. Installs pipewire, pipewire-pulse and wireplumber when missing.
 # Usage: with_pipewire_server.sh -- COMMAND [ARGS...]
@@ -57,8 +57,9 @@ for _ in $(seq 50); do
     if pactl list short sinks | grep -q measure; then break; fi
     sleep 0.1
 done
-pactl set-default-sink measure
-pactl set-default-source measure.monitor
+# PipeWire's PulseAudio server will not make a monitor the default source: name both to the
+# clients instead.
+export PULSE_SINK=measure PULSE_SOURCE=measure.monitor
 
 status=0
 "$@" || status=$?

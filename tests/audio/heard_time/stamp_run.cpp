@@ -147,10 +147,7 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
         result.skipReason = "the recorder lost audio (too slow to read the monitor)";
         return result;
     }
-    if (underruns > 0) {
-        result.skipReason = "the output ran out of audio " + std::to_string(underruns) + " times";
-        return result;
-    }
+    result.underruns = underruns;
     std::vector<HeardSongTime> clicks;
     for (const HeardClick& click : findClicks(recording, settings.sinkRate)) {
         if (click.number < 0 || click.number >= static_cast<int>(track.clickFrames.size()))
@@ -179,6 +176,8 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
         result.skipReason = "dropouts in the recording around " + std::to_string(unheard) + " of " +
                             std::to_string(settings.presses) + " presses";
     }
+    if (underruns > 0)
+        result.skipReason = "the output ran out of audio " + std::to_string(underruns) + " times";
     if (slow * 10 > settings.presses) {
         result.skipReason = std::to_string(slow) + " of " + std::to_string(settings.presses) +
                             " presses took over 2 ms to handle (a starved processor)";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ struct StampRunSettings {
 };
 
 struct StampRunResult {
-    std::string output;            // which output played: "pulse" or "sdl"
-    std::string skipReason;        // set when the machine was too loaded to measure
+    std::string output;  // which output played: "pulse" or "sdl"
+    // Set when the machine was too loaded to measure; the errors are there where the recording
+    // was whole, for a benchmark to print.
+    std::string skipReason;
+    int64_t underruns = 0;         // the output ran out of audio while the presses were made
     std::vector<double> errorsMs;  // stamp minus the song time heard at the press, per press
     double longestPressUs = 0;     // the longest a press took to be handled
 };
