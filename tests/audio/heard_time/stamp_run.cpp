@@ -90,7 +90,9 @@ std::optional<double> songTimeHeardAt(const std::vector<HeardSongTime>& clicks, 
     const double spacingUs = static_cast<double>(next->heardUs - before.heardUs);
     const double songStepMs = next->songMs - before.songMs;
     const double expectedUs = songStepMs * 1000 / speed;
-    if (songStepMs <= 0 || songStepMs > 100.5 || std::abs(spacingUs - expectedUs) > 1000)
+    // A stretcher moves an onset by a millisecond or two.
+    const double toleranceUs = speed == 1.0 ? 1000 : 3000;
+    if (songStepMs <= 0 || songStepMs > 100.5 || std::abs(spacingUs - expectedUs) > toleranceUs)
         return std::nullopt;
     return before.songMs + static_cast<double>(atUs - before.heardUs) / 1000 * speed;
 }
@@ -149,7 +151,12 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
     }
     result.underruns = underruns;
     std::vector<HeardSongTime> clicks;
-    for (const HeardClick& click : findClicks(recording, settings.sinkRate)) {
+    // Played slower, the chords that number the clicks last longer.
+    const auto constantSpeed = [](const void* speed, int64_t) {
+        return *static_cast<const double*>(speed);
+    };
+    for (const HeardClick& click :
+         findClicks(recording, settings.sinkRate, constantSpeed, &settings.speed)) {
         if (click.number < 0 || click.number >= static_cast<int>(track.clickFrames.size()))
             continue;
         clicks.push_back(
