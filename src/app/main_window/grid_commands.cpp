@@ -78,6 +78,7 @@ void TForm1::createGridCommands() {
     createSpeedCommands();
     createTagPrecisionCommands();
     add({QT_TR_NOOP("校准反应时间…"), {}, [this] { calibrateReactionTime(); }});
+    createSongTagCommands();
     showUndoState();
     showSpeed();
     showTagPrecision();

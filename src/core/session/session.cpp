@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/songs/audio_player.h"
+#include "core/songs/song_tags.h"
 
 namespace core {
 
@@ -16,7 +17,11 @@ constexpr int64_t kSeekDistanceMs = 2000;
 
 Session::Session(AudioPlayer& player, FileAccess& files, NoticeBoard& notices,
                  TextConverter& converter)
-    : player_(player), files_(files), notices_(notices), converter_(converter) {
+    : player_(player),
+      files_(files),
+      notices_(notices),
+      converter_(converter),
+      songTags_(&noSongTags()) {
     history_.reset(document_);
 }
 
