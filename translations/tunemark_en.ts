@@ -369,6 +369,18 @@
         <source>校准反应时间…</source>
         <translation>Calibrate reaction time…</translation>
     </message>
+    <message>
+        <source>时间标签精度</source>
+        <translation>Time tag precision</translation>
+    </message>
+    <message>
+        <source>0.01 秒 [mm:ss.xx]</source>
+        <translation>0.01 s [mm:ss.xx]</translation>
+    </message>
+    <message>
+        <source>0.001 秒 [mm:ss.xxx]</source>
+        <translation>0.001 s [mm:ss.xxx]</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>

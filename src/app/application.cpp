@@ -143,6 +143,7 @@ int runTunemark(const StartupParts& parts) {
     form1->setSettingsFile(parts.settingsFile);
     form1->session().setReactionTime(settings->value(setting::kReactionTimeMs, 0).toInt());
     form1->session().setSpeed(settings->value(setting::kPlaybackSpeed, 1.0).toDouble());
+    form1->session().setTagPrecision(keptTagPrecision(*settings));
     form1->showSession();
     // A first run keeps the window where its layout puts it.
     if (settings->contains(setting::kWindowGeometry))

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <memory>
 
+#include "core/timing/time_text.h"
+
 // What Tunemark keeps between runs, in the desktop's usual place
 // ($XDG_CONFIG_HOME/Tunemark/Tunemark.ini), or in `file` when one is given.
 //
@@ -21,4 +23,9 @@ inline const QString kOpenFilterEntry = QStringLiteral("openDialog/fileTypeEntry
 inline const QString kSaveFolder = QStringLiteral("saveDialog/folder");
 inline const QString kPlaybackSpeed = QStringLiteral("playback/speed");
 inline const QString kReactionTimeMs = QStringLiteral("timing/reactionTimeMs");
+inline const QString kTagPrecision = QStringLiteral("timing/tagPrecision");  // "0.01" or "0.001"
 }  // namespace setting
+
+// The kept tag precision; hundredths unless "0.001" is kept.
+core::TagPrecision keptTagPrecision(const QSettings& settings);
+void keepTagPrecision(QSettings& settings, core::TagPrecision precision);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "core/songs/audio_player.h"
@@ -36,7 +37,8 @@ PulseAudioOutput::PulseAudioOutput(int sampleRate, int channels, Callback callba
     : callback_(callback),
       userData_(userData),
       sampleRate_(sampleRate),
-      frameBytes_(sizeof(float) * static_cast<std::size_t>(channels)) {
+      frameBytes_(sizeof(float) * static_cast<std::size_t>(channels)),
+      position_(sampleRate) {
     try {
         connect(sampleRate, channels);
     } catch (...) {
@@ -109,6 +111,8 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
     pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
     pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWritable, this);
     pa_stream_set_underflow_callback(stream_, &PulseAudioOutput::onUnderflow, this);
+    pa_stream_set_started_callback(stream_, &PulseAudioOutput::onStarted, this);
+    pa_stream_set_latency_update_callback(stream_, &PulseAudioOutput::onTimingReport, this);
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<uint32_t>(-1);
     attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &sampleFormat));
@@ -149,6 +153,8 @@ void PulseAudioOutput::close() noexcept {
     if (stream_) {
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        pa_stream_set_started_callback(stream_, nullptr, nullptr);
+        pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
@@ -185,18 +191,31 @@ void PulseAudioOutput::onWritable(pa_stream*, std::size_t bytes, void* self) noe
 
 void PulseAudioOutput::onUnderflow(pa_stream*, void* self) noexcept {
     auto* output = static_cast<PulseAudioOutput*>(self);
-    // Mid-song (a starved stream) the server's timing stays right: it waits for more audio.
-    if (!output->endTriggered_) {
-        // Right after a flush (a seek, a change of speed) the server reports one while the new
-        // audio is on its way: a seam, not a starved stream.
-        const auto targetFrames = static_cast<int64_t>(
-            kTargetLatencyUsec * static_cast<pa_usec_t>(output->sampleRate_) / PA_USEC_PER_SEC);
-        if (output->handedEnd_ - output->restartFrame_ > targetFrames) ++output->underruns_;
-        return;
-    }
-    if (output->ranDryAtEnd_) return;
-    output->ranDryAtEnd_ = true;
-    output->ranDryAtNs_ = steadyNowNs();
+    // The server took the last audio it had: what its sink holds is still heard, nothing after
+    // it until more comes (mid-song, a starved stream) or ever (the end of the song).
+    output->position_.stopped(steadyNowNs());
+    output->askForTiming();
+    // Right after a flush (a seek, a change of speed) the server reports one while the new audio
+    // is on its way: a seam, not a starved stream.
+    const auto targetFrames = static_cast<int64_t>(
+        kTargetLatencyUsec * static_cast<pa_usec_t>(output->sampleRate_) / PA_USEC_PER_SEC);
+    const ServerHeardPosition& position = output->position_;
+    if (!output->endTriggered_ && position.handedEnd() - position.restartFrame() > targetFrames)
+        ++output->underruns_;
+}
+
+void PulseAudioOutput::onStarted(pa_stream*, void* self) noexcept {
+    // Playing again after an underrun or a start: until a report says so, the last one says the
+    // stream stands still.
+    static_cast<PulseAudioOutput*>(self)->askForTiming();
+}
+
+void PulseAudioOutput::onTimingReport(pa_stream*, void* self) noexcept {
+    static_cast<PulseAudioOutput*>(self)->position_.reportArrived();
+}
+
+void PulseAudioOutput::askForTiming() noexcept {
+    dropOperation(pa_stream_update_timing_info(stream_, nullptr, nullptr));
 }
 
 // Fills what the server asks for straight into its own buffers (pa_stream_begin_write), so
@@ -214,13 +233,13 @@ void PulseAudioOutput::write(std::size_t bytes) noexcept {
             pa_stream_cancel_write(stream_);
         } else {
             pa_stream_write(stream_, buffer, filled * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE);
-            handedEnd_ += static_cast<int64_t>(filled);
-            handedSinceRestart_ = true;
+            position_.handed(static_cast<int64_t>(filled));
             bytes -= filled * frameBytes_;
         }
         if (filled < frames || frames == 0) {
             // The end of the song: the server must not wait for more to fill its prebuffer.
-            if (filled < frames && handedSinceRestart_ && !endTriggered_) {
+            if (filled < frames && position_.handedEnd() > position_.restartFrame() &&
+                !endTriggered_) {
                 endTriggered_ = true;
                 dropOperation(pa_stream_trigger(stream_, nullptr, nullptr));
             }
@@ -246,12 +265,8 @@ void PulseAudioOutput::unlock() {
 
 void PulseAudioOutput::restartAt(int64_t frame) {
     dropOperation(pa_stream_flush(stream_, nullptr, nullptr));
-    restartFrame_ = frame;
-    handedEnd_ = frame;
-    handedSinceRestart_ = false;
+    position_.restartAt(frame);
     endTriggered_ = false;
-    ranDryAtEnd_ = false;
-    lastAnswer_ = frame;
     write(pa_stream_writable_size(stream_));
 }
 
@@ -265,33 +280,32 @@ void PulseAudioOutput::unpause() {
     write(pa_stream_writable_size(stream_));
 }
 
+// Corked, the server takes no more audio, and what its sink holds is heard to its end; the
+// position follows it there, and a report asked for at once tells how much that is.
 void PulseAudioOutput::setCorked(bool corked) {
+    if (corked) {
+        position_.stopped(steadyNowNs());
+    } else {
+        position_.resumed();
+    }
     dropOperation(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr));
+    askForTiming();
 }
 
 // From the server's last timing report, moved on by the time since it at the stream's rate.
 // Not the library's interpolated clock: after a flush its smoother re-learns the playback rate,
 // and for seconds it drifts by milliseconds (the position then drifts against what is heard).
 int64_t PulseAudioOutput::heardFrame() {
-    if (!handedSinceRestart_) return lastAnswer_;
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-    // No answer right after a flush, until the server has told the new indexes.
-    if (!timing || timing->read_index_corrupt || timing->write_index_corrupt) return lastAnswer_;
-    const auto frameBytes = static_cast<int64_t>(frameBytes_);
-    int64_t pendingFrames =
-        (timing->write_index - timing->read_index) / frameBytes +
-        static_cast<int64_t>(timing->sink_usec * static_cast<pa_usec_t>(sampleRate_) /
-                             PA_USEC_PER_SEC);
-    if (timing->playing) {
-        const auto sinceReportUsec = static_cast<int64_t>(pa_timeval_age(&timing->timestamp));
-        pendingFrames -= sinceReportUsec * sampleRate_ / static_cast<int64_t>(PA_USEC_PER_SEC);
+    std::optional<ServerTimingReport> report;
+    // No answer right after a flush or a cork, until the server has told the new indexes.
+    if (timing && !timing->read_index_corrupt && !timing->write_index_corrupt) {
+        const auto frameBytes = static_cast<int64_t>(frameBytes_);
+        report = ServerTimingReport{
+            (timing->write_index - timing->read_index) / frameBytes,
+            static_cast<int64_t>(timing->sink_usec * static_cast<pa_usec_t>(sampleRate_) /
+                                 PA_USEC_PER_SEC),
+            static_cast<int64_t>(pa_timeval_age(&timing->timestamp)) * 1000, timing->playing != 0};
     }
-    pendingFrames = std::max<int64_t>(0, pendingFrames);
-    if (ranDryAtEnd_) {
-        const int64_t dryNs = steadyNowNs() - ranDryAtNs_;
-        pendingFrames = std::max<int64_t>(0, pendingFrames - dryNs * sampleRate_ / 1'000'000'000);
-    }
-    const int64_t estimate = std::min(handedEnd_, handedEnd_ - pendingFrames);
-    lastAnswer_ = std::max({estimate, restartFrame_, lastAnswer_});
-    return lastAnswer_;
+    return position_.heardFrame(report, steadyNowNs());
 }

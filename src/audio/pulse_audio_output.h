@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "audio/audio_output.h"
+#include "audio/server_heard_position.h"
 
 struct pa_context;
 struct pa_stream;
@@ -38,11 +39,16 @@ private:
     static void onStreamState(pa_stream* stream, void* self) noexcept;
     static void onWritable(pa_stream* stream, std::size_t bytes, void* self) noexcept;
     static void onUnderflow(pa_stream* stream, void* self) noexcept;
+    static void onStarted(pa_stream* stream, void* self) noexcept;
+    static void onTimingReport(pa_stream* stream, void* self) noexcept;
 
     void connect(int sampleRate, int channels);
     void waitUntilReady(bool (*ready)(PulseAudioOutput&), const char* what);
     void write(std::size_t bytes) noexcept;
     void setCorked(bool corked);
+    // Asks the server for a timing report now, not at the library's next scheduled one: the
+    // position is only as good as the last report after the stream starts or stops.
+    void askForTiming() noexcept;
     void close() noexcept;
 
     Callback callback_;
@@ -56,15 +62,8 @@ private:
     bool timedOut_ = false;
 
     // Under the main loop's lock.
-    int64_t restartFrame_ = 0;
-    int64_t handedEnd_ = 0;  // the song frame after the last one written to the stream
-    bool handedSinceRestart_ = false;
+    ServerHeardPosition position_;
     bool endTriggered_ = false;
-    // The stream ran dry after the last audio was handed: from then on the sink's own latency
-    // is not counted down by the server's timing any more, so the clock does it.
-    bool ranDryAtEnd_ = false;
-    int64_t ranDryAtNs_ = 0;
-    int64_t lastAnswer_ = 0;
     int64_t underruns_ = 0;
     bool connected_ = false;  // the stream was ready once
     bool lost_ = false;       // and then the connection failed

@@ -71,8 +71,8 @@ private slots:
     void playsThroughTheEngineModule();
     void playStampEndSaveAndPreview();
     void stampRightAfterPlayIsTheHeardTime();
-    void spaceStampsAsCloseToTheHeardTimeAsClicks_data();
-    void spaceStampsAsCloseToTheHeardTimeAsClicks();
+    void spaceStampsAtTheHeardTimeAsClicksDo_data();
+    void spaceStampsAtTheHeardTimeAsClicksDo();
 };
 
 void EndToEndTest::playsThroughTheEngineModule() {
@@ -128,7 +128,7 @@ void EndToEndTest::playStampEndSaveAndPreview() {
     QCOMPARE(form.epBMPSlider1->value(), 600);
     QCOMPARE(form.Edit1->text(), QStringLiteral("00:00.600"));
 
-    // A stamp is the time of the clock's last tick, which is what plays.
+    // A stamp is the position when the press is handled, which is what plays.
     for (int row = 1; row <= 2; ++row) {
         clock.advance(400);
         QVERIFY(tickOf(form.Timer1));
@@ -205,19 +205,20 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
         QCOMPARE(player.position(), 30);
         QVERIFY(!form.Timer1->isActive());
         QCOMPARE(form.Edit1->text(), boxes[row - 1]);
+        const int before = player.position();
         pressCell(form.StringGrid1, 0, row);
         QCOMPARE(form.StringGrid1->gridModel()->cell(0, row), std::string("[00:00.03]"));
         form.epEfTrBtn3->click();
     }
 }
 
-void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks_data() {
+void EndToEndTest::spaceStampsAtTheHeardTimeAsClicksDo_data() {
     QTest::addColumn<double>("speed");
     QTest::newRow("normal speed") << 1.0;
     QTest::newRow("half speed") << 0.5;  // stamps stay in song time
 }
 
-void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
+void EndToEndTest::spaceStampsAtTheHeardTimeAsClicksDo() {
     QFETCH(double, speed);
     SongFolder folder;
     QVERIFY2(folder.ok, "the audio fixtures are missing");
@@ -237,7 +238,7 @@ void EndToEndTest::spaceStampsAsCloseToTheHeardTimeAsClicks() {
     form.epEfTrBtn2->click();
     QVERIFY(tickOf(form.Timer4));
     QVERIFY(form.Timer1->isActive());
-    // Each Space stamps the current line with the clock's last tick, what plays, and moves
+    // Each Space stamps the current line with the position at the press, what plays, and moves
     // down; 300 ms of listening are 300 ms of song times the speed.
     for (int row = 1; row <= 3; ++row) {
         clock.advance(300);

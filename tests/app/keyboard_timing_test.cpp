@@ -81,13 +81,13 @@ void KeyboardTimingTest::keys_data() {
 
     *row("space_playing_stamps_and_moves_down")
         << true << false << 0 << int(Qt::Key_Space) << none
-        << QStringList{"[01:02.34]", "[00:11.00]", "two"} << "" << 3 << QStringList{};
+        << QStringList{"[01:02.35]", "[00:11.00]", "two"} << "" << 3 << QStringList{};
     *row("space_playing_in_the_second_column")
         << true << false << 1 << int(Qt::Key_Space) << none
-        << QStringList{"[00:10.00]", "[01:02.34]", "two"} << "" << 3 << QStringList{};
+        << QStringList{"[00:10.00]", "[01:02.35]", "two"} << "" << 3 << QStringList{};
     *row("space_playing_on_the_text_stamps_the_first_column")
         << true << false << 4 << int(Qt::Key_Space) << none
-        << QStringList{"[01:02.34]", "[00:11.00]", "two"} << "" << 3 << QStringList{};
+        << QStringList{"[01:02.35]", "[00:11.00]", "two"} << "" << 3 << QStringList{};
     *row("space_not_playing_types_into_the_cell")
         << false << false << 4 << int(Qt::Key_Space) << none
         << QStringList{"[00:10.00]", "[00:11.00]", " "} << "" << 2 << QStringList{};
@@ -166,19 +166,19 @@ void KeyboardTimingTest::undoAndRedoKeys() {
     grid->setCurrentCell(0, 3);
     QTest::keyClick(grid, Qt::Key_Space);
     QTest::keyClick(grid, Qt::Key_Space);
-    QCOMPARE(t.cell(0, 4), "[01:02.34]");
+    QCOMPARE(t.cell(0, 4), "[01:02.35]");
     QVERIFY(t.w.form->isWindowModified());
 
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(t.cell(0, 4), "");
-    QCOMPARE(t.cell(0, 3), "[01:02.34]");
+    QCOMPARE(t.cell(0, 3), "[01:02.35]");
     QCOMPARE(grid->currentRow(), 4);  // where the undone change was
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(t.cell(0, 3), "");
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(t.cell(0, 3), "[01:02.34]");
+    QCOMPARE(t.cell(0, 3), "[01:02.35]");
     QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(t.cell(0, 4), "[01:02.34]");
+    QCOMPARE(t.cell(0, 4), "[01:02.35]");
 
     // An edit in a cell, from opening its editor to closing it, is one step.
     grid->setCurrentCell(kTextColumn, 1);
@@ -204,7 +204,7 @@ void KeyboardTimingTest::undoAfterClicksAndButtons() {
         grid->setFocus();
         grid->setCurrentCell(0, 1);
         w.form->StringGrid1Click();
-        QCOMPARE(grid->gridModel()->cell(0, 1), "[01:02.34]");
+        QCOMPARE(grid->gridModel()->cell(0, 1), "[01:02.35]");
         QVERIFY(w.form->isWindowModified());
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(grid->gridModel()->cell(0, 1), "");
@@ -244,7 +244,7 @@ void KeyboardTimingTest::stampingKeepsTwoRowsInView() {
                                 .arg(firstInView)
                                 .arg(lastInView)));
     }
-    QCOMPARE(t.cell(0, 39), "[01:02.34]");
+    QCOMPARE(t.cell(0, 39), "[01:02.35]");
     QVERIFY(grid->verticalScrollBar()->value() > 0);
 }
 

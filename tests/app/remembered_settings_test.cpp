@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,7 @@ private slots:
     void windowComesBackWhereItWas();
     void dialogsStartWhereTheLastRunLeftThem();
     void speedComesBack();
+    void tagPrecisionComesBack();
     void oversizedSettingsFileIsLeftAlone();
     void savedWindowComesBackOnTheScreen_data();
     void savedWindowComesBackOnTheScreen();
@@ -130,6 +132,37 @@ void RememberedSettingsTest::speedComesBack() {
     openSettings(file)->setValue(setting::kPlaybackSpeed, 7);
     runOnce(file, [&](TForm1* form) { speed = form->player().speed(); });
     QCOMPARE(speed, 1.0);
+}
+
+// The precision is chosen in the grid's menu and checked there when Tunemark starts again.
+void RememberedSettingsTest::tagPrecisionComesBack() {
+    const QString file = folder_.filePath(QStringLiteral("precision.conf"));
+    QStringList checked;
+    const auto readMenu = [&](TForm1* form) {
+        checked.clear();
+        auto* menu = form->findChild<QMenu*>(QStringLiteral("tagPrecisionMenu"));
+        for (QAction* action : menu->actions())
+            if (action->isChecked()) checked << action->text();
+    };
+    runOnce(file, [&](TForm1* form) {
+        readMenu(form);
+        QCOMPARE(form->session().tagPrecision(), TagPrecision::Hundredths);
+        form->findChild<QMenu*>(QStringLiteral("tagPrecisionMenu"))->actions().at(1)->trigger();
+    });
+    QCOMPARE(checked, QStringList{QStringLiteral("0.01 秒 [mm:ss.xx]")});
+    TagPrecision kept = TagPrecision::Hundredths;
+    runOnce(file, [&](TForm1* form) {
+        readMenu(form);
+        kept = form->session().tagPrecision();
+    });
+    QCOMPARE(kept, TagPrecision::Milliseconds);
+    QCOMPARE(checked, QStringList{QStringLiteral("0.001 秒 [mm:ss.xxx]")});
+    QCOMPARE(openSettings(file)->value(setting::kTagPrecision).toString(), QStringLiteral("0.001"));
+
+    // Anything else hand-written in the file is the usual form.
+    openSettings(file)->setValue(setting::kTagPrecision, QStringLiteral("0.1"));
+    runOnce(file, [&](TForm1* form) { kept = form->session().tagPrecision(); });
+    QCOMPARE(kept, TagPrecision::Hundredths);
 }
 
 void RememberedSettingsTest::oversizedSettingsFileIsLeftAlone() {

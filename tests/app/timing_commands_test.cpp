@@ -63,6 +63,8 @@ private slots:
     void stampingWritesTheCurrentTime_data();
     void stampingWritesTheCurrentTime();
     void arrowKeysStampEveryRowReached();
+    void movesThatStamp_data();
+    void movesThatStamp();
     void stampShowsInTheOpenEditor();
     void evenDistribution_data();
     void evenDistribution();
@@ -75,34 +77,26 @@ private slots:
 
 void TimingCommandsTest::stampingWritesTheCurrentTime_data() {
     QTest::addColumn<QString>("state");
-    QTest::addColumn<QString>("edit1");
+    QTest::addColumn<int>("position");  // the player's, when the cell is pressed
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("expected");  // what cell (column, 2) holds afterwards
-    QTest::newRow("playing, tag cell") << "playing"
-                                       << "01:23.456" << 1 << "[01:23.45]";
-    QTest::newRow("playing, text column") << "playing"
-                                          << "01:23.456" << kTextColumn << "text";
-    QTest::newRow("paused writes the paused time") << "paused"
-                                                   << "00:42.017" << 0 << "[00:42.01]";
-    QTest::newRow("typed time") << "playing"
-                                << "abcdefghijk" << 3 << "[abcdefgh]";
-    QTest::newRow("empty time") << "playing"
-                                << "" << 0 << "[]";
-    QTest::newRow("stopped") << "stopped"
-                             << "01:23.456" << 0 << "";
-    QTest::newRow("ended") << "ended"
-                           << "" << 0 << "";
+    // The clock's box holds an older time, or what the user typed: the stamp is the player's
+    // position at the press, rounded to the nearest hundredth.
+    QTest::newRow("playing, tag cell") << "playing" << 83456 << 1 << "[01:23.46]";
+    QTest::newRow("playing, text column") << "playing" << 83456 << kTextColumn << "text";
+    QTest::newRow("paused writes the paused time") << "paused" << 42017 << 0 << "[00:42.02]";
+    QTest::newRow("stopped") << "stopped" << 83456 << 0 << "";
+    QTest::newRow("ended") << "ended" << 299900 << 0 << "";
     // Before the clock's first tick of this play the box is empty or holds an earlier play's
-    // last time; the stamp is the player's position at 0.15 s.
-    QTest::newRow("just started, box still empty") << "starting"
-                                                   << "" << 1 << "[00:00.15]";
-    QTest::newRow("played again, box holds the last play's time") << "replayed"
-                                                                  << "" << 1 << "[00:00.15]";
+    // last time.
+    QTest::newRow("just started, box still empty") << "starting" << 150 << 1 << "[00:00.15]";
+    QTest::newRow("played again, box holds the last play's time")
+        << "replayed" << 150 << 1 << "[00:00.15]";
 }
 
 void TimingCommandsTest::stampingWritesTheCurrentTime() {
     QFETCH(QString, state);
-    QFETCH(QString, edit1);
+    QFETCH(int, position);
     QFETCH(int, column);
     QFETCH(QString, expected);
     WindowFixture w;
@@ -118,19 +112,17 @@ void TimingCommandsTest::stampingWritesTheCurrentTime() {
             w.form->epEfTrBtn3Click();  // the box keeps "00:03.870"
         }
         play(w, song);
-        w.player.setPosition(150);
     } else {
         playWithClock(w, song);
+        w.form->Edit1->setBytes("abcdefghijk");  // typed over the clock's time
     }
-    if (state == "paused") w.form->epEfTrBtn4Click();
+    if (state == "paused") {
+        w.form->epEfTrBtn4Click();
+        w.player.setPlayState(PlayState::Paused);
+    }
     if (state == "stopped") w.form->epEfTrBtn3Click();
-    if (state == "ended") {
-        w.player.setPosition(299900);
-        w.form->Timer1Timer();
-    }
-    // The clock's text, or what the user typed over it.
-    const bool clockRan = state != "starting" && state != "replayed";
-    if (clockRan && state != "ended") w.form->Edit1->setBytes(edit1.toStdString());
+    w.player.setPosition(position);
+    if (state == "ended") w.form->Timer1Timer();
 
     pressCell(w.form->StringGrid1, column, 2);
     QCOMPARE(QString::fromStdString(cell(*w.form, column, 2)), expected);
@@ -148,7 +140,7 @@ void TimingCommandsTest::arrowKeysStampEveryRowReached() {
     w.form->StringGrid1->setFocus();
     w.form->StringGrid1->setCurrentCell(0, 1);
     for (int row = 2; row <= 4; ++row) {
-        w.form->Edit1->setBytes("00:0" + std::to_string(row) + ".500");
+        w.player.setPosition(row * 1000 + 500);
         QTest::keyClick(w.form->StringGrid1, Qt::Key_Down);
     }
     QCOMPARE(cell(*w.form, 0, 1), std::string());
@@ -157,13 +149,75 @@ void TimingCommandsTest::arrowKeysStampEveryRowReached() {
     QCOMPARE(cell(*w.form, 0, 4), std::string("[00:04.50]"));
 }
 
+// Moving through the grid never overwrites good tags: jumps never stamp, and while paused no key
+// does. Steps stamp while the song plays.
+void TimingCommandsTest::movesThatStamp_data() {
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("stamps");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool stampsWhilePlaying;
+    } keys[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier, true},
+        {"Up", Qt::Key_Up, Qt::NoModifier, true},
+        {"Right", Qt::Key_Right, Qt::NoModifier, true},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier, false},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, false},
+        {"Home", Qt::Key_Home, Qt::NoModifier, false},
+        {"End", Qt::Key_End, Qt::NoModifier, false},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, false},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, false},
+    };
+    for (const auto& k : keys) {
+        for (const bool paused : {false, true}) {
+            QTest::addRow("%s%s", k.name, paused ? " while paused" : "")
+                << paused << int(k.key) << int(k.modifiers) << (k.stampsWhilePlaying && !paused);
+        }
+    }
+}
+
+void TimingCommandsTest::movesThatStamp() {
+    QFETCH(bool, paused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, stamps);
+    WindowFixture w;
+    Song song;
+    LyricsGridModel* model = w.form->StringGrid1->gridModel();
+    model->setGridRowCount(41);  // the header and 40 lyric rows
+    for (int row = 1; row <= 40; ++row)
+        for (int column = 0; column <= kTextColumn; ++column) model->setCell(column, row, "[good]");
+    playWithClock(w, song);
+    if (paused) {
+        w.form->epEfTrBtn4Click();
+        w.player.setPlayState(PlayState::Paused);
+    }
+    w.player.setPosition(7000);
+    LyricsGrid* grid = w.form->StringGrid1;
+    grid->setFocus();
+    grid->setCurrentCell(1, 20);
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const int row = grid->currentRow(), column = grid->currentColumn();
+    QVERIFY(row != 20 || column != 1);  // the key moved the current cell
+    QCOMPARE(cell(*w.form, column, row), std::string(stamps ? "[00:07.00]" : "[good]"));
+    int overwritten = 0;
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 0; c <= kTextColumn; ++c) overwritten += cell(*w.form, c, r) != "[good]";
+    QCOMPARE(overwritten, stamps ? 1 : 0);
+}
+
 void TimingCommandsTest::stampShowsInTheOpenEditor() {
     WindowFixture w;
     Song song;
     playWithClock(w, song);
     LyricsGrid* grid = w.form->StringGrid1;
-    w.form->Edit1->setBytes("00:01.000");
-    pressCell(grid, 0, 1);  // already current: opens the editor, then stamps
+    w.form->Edit1->setBytes("00:05.000");  // the stamp is the player's 1 s, not the box
+    pressCell(grid, 0, 1);                 // already current: opens the editor, then stamps
     QVERIFY(grid->isEditorOpen());
     auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
     QVERIFY(editor != nullptr);

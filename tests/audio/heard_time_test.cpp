@@ -38,6 +38,9 @@ constexpr Run kRuns[] = {{1.0, 0}, {0.5, 0.75}, {0.75, 0.5}};
 
 void checkErrors(const std::vector<double>& errorsMs, const std::string& which) {
     const ErrorSummary errors = summarise(errorsMs);
+    // The mean, not only the median: a constant error of a few ms would pass a wider limit.
+    check(std::abs(errors.mean) <= 2,
+          figure("mean error %+.2f ms within 2 ms", errors.mean) + which);
     check(std::abs(errors.median) <= 5,
           figure("median error %+.2f ms within 5 ms", errors.median) + which);
     check(errors.within5OfMedian >= 0.95,
@@ -84,20 +87,27 @@ void checkDrift(const std::vector<double>& errorsMs, const std::vector<double>& 
           figure("drift from the first second to the last %+.2f ms, at most 4 ms", worst) + which);
 }
 
+// A run the machine starved is tried again this often before it may be skipped.
+constexpr int kTries = 3;
+
 // Returns false where the machine was too loaded to measure.
 bool measure(const Run& run, int sinkRate) {
-    TempDir folder;
-    HeardTimeSettings settings;
-    settings.sinkRate = sinkRate;
-    settings.speed = run.speed;
-    settings.speedChangeTo = run.speedChangeTo;
-    const HeardTimeResult result = measureHeardTime(settings, folder.path(""));
-    std::printf("-- at %.2fx%s\n", run.speed,
-                run.speedChangeTo > 0 ? figure(", then %.2fx", run.speedChangeTo).c_str() : "");
-    if (!result.skipReason.empty()) {
-        std::printf("SKIP: %s\n", result.skipReason.c_str());
-        return false;
+    HeardTimeResult result;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        TempDir folder;
+        HeardTimeSettings settings;
+        settings.sinkRate = sinkRate;
+        settings.speed = run.speed;
+        settings.speedChangeTo = run.speedChangeTo;
+        result = measureHeardTime(settings, folder.path(""));
+        std::printf("-- at %.2fx%s, try %d\n", run.speed,
+                    run.speedChangeTo > 0 ? figure(", then %.2fx", run.speedChangeTo).c_str() : "",
+                    attempt);
+        if (result.skipReason.empty()) break;
+        std::printf("%s: %s\n", attempt < kTries ? "starved, trying again" : "SKIP",
+                    result.skipReason.c_str());
     }
+    if (!result.skipReason.empty()) return false;
     const ErrorSummary errors = summarise(result.errorsMs);
     std::printf(
         "output %s, %zu clicks: position minus heard mean %+.2f ms, median %+.2f ms, spread %.2f "

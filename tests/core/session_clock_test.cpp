@@ -115,7 +115,6 @@ TEST_P(ClockTable, follows_the_player) {
     } else {
         EXPECT_EQ(s.slider.value, c.position);
         EXPECT_EQ(s.lastPosition, c.position);
-        EXPECT_TRUE(s.clockShowsThisPlay);
     }
 }
 

@@ -23,15 +23,15 @@ struct SpaceCase {
 };
 
 const SpaceCase kSpaceCases[] = {
-    {"stamps_and_moves_down", true, {0, 1}, GridCell{0, 2}, {"[01:02.34]", "", ""}, {"", "", ""}},
-    {"in_its_own_column", true, {2, 2}, GridCell{2, 3}, {"", "", ""}, {"", "[01:02.34]", ""}},
+    {"stamps_and_moves_down", true, {0, 1}, GridCell{0, 2}, {"[01:02.35]", "", ""}, {"", "", ""}},
+    {"in_its_own_column", true, {2, 2}, GridCell{2, 3}, {"", "", ""}, {"", "[01:02.35]", ""}},
     {"text_column_stamps_the_first",
      true,
      {4, 1},
      GridCell{4, 2},
-     {"[01:02.34]", "", ""},
+     {"[01:02.35]", "", ""},
      {"", "", ""}},
-    {"last_row_stays", true, {0, 3}, GridCell{0, 3}, {"", "", "[01:02.34]"}, {"", "", ""}},
+    {"last_row_stays", true, {0, 3}, GridCell{0, 3}, {"", "", "[01:02.35]"}, {"", "", ""}},
     {"not_playing_does_nothing", false, {0, 1}, std::nullopt, {"", "", ""}, {"", "", ""}},
     {"no_current_row", true, {0, 0}, std::nullopt, {"", "", ""}, {"", "", ""}},
 };
@@ -122,12 +122,12 @@ TEST(ShiftAll, moves_every_time_tag_and_stops_at_zero) {
     rig.document().setCell(0, 1, "[00:01.00]");
     rig.document().setCell(3, 1, "[00:10.500]");
     rig.document().setCell(0, 2, "[ti:title]");  // no time tag: stays
-    rig.document().setCell(1, 2, "[01:00]");
+    rig.document().setCell(1, 2, "[01:00]");     // too coarse for the shift: takes hundredths
 
     rig.session.shiftAllTags(-1500);
 
     EXPECT_EQ(rig.column(0), (std::vector<std::string>{"[00:00.00]", "[ti:title]"}));
-    EXPECT_EQ(rig.column(1), (std::vector<std::string>{"", "[00:58.5]"}));
+    EXPECT_EQ(rig.column(1), (std::vector<std::string>{"", "[00:58.50]"}));
     EXPECT_EQ(rig.column(3), (std::vector<std::string>{"[00:09.000]", ""}));
     EXPECT_EQ(rig.column(4), (std::vector<std::string>{"a", "b"}));
 }

@@ -29,7 +29,6 @@ struct SessionRig {
         s.slider = {lengthMs, positionMs, lengthMs / 10, true};
         s.lastPosition = positionMs;
         s.clock.start();
-        s.clockShowsThisPlay = true;
         player.setPosition(positionMs);
         player.setLength(lengthMs);
         player.setPlayState(core::PlayState::Playing);

@@ -17,28 +17,50 @@ using Log = std::vector<std::string>;
 
 namespace {
 
+using core::CellChoice;
+using core::PlayState;
+using core::TagPrecision;
+
 struct StampCase {
     const char* name;
     bool isPlaying;
-    bool clockShowsThisPlay;
-    std::string clockText;
-    int32_t playerPosition;
+    PlayState playState;
+    CellChoice how;
+    int32_t playerPosition;  // the clock shows an older time: a stamp never copies it
     GridCell chosen;
     std::string cellAfter;  // of the chosen cell; "old" when untouched
+    TagPrecision precision = TagPrecision::Hundredths;
 };
 
+constexpr auto kPlaying = PlayState::Playing;
+constexpr auto kPaused = PlayState::Paused;
+constexpr auto kClick = CellChoice::Click;
+constexpr auto kStep = CellChoice::StepKey;
+constexpr auto kJump = CellChoice::JumpKey;
+constexpr auto kMs = TagPrecision::Milliseconds;
+
 const StampCase kStampCases[] = {
-    {"playing_stamps_the_clock", true, true, "01:23.456", 99000, {0, 1}, "[01:23.45]"},
-    {"last_tag_column", true, true, "01:23.456", 99000, {3, 2}, "[01:23.45]"},
-    {"paused_time_as_shown", true, true, "00:07.999", 7999, {1, 1}, "[00:07.99]"},
-    {"typed_clock_text_first_8_bytes", true, true, "abcdefghij", 0, {0, 1}, "[abcdefgh]"},
-    {"not_playing_only_selects", false, true, "01:23.456", 99000, {0, 1}, "old"},
-    {"text_column_is_not_stamped", true, true, "01:23.456", 99000, {4, 1}, "old"},
-    {"header_is_not_stamped", true, true, "01:23.456", 99000, {0, 0}, "old"},
-    // Before the clock's first tick of this play it shows an earlier time or nothing; the
-    // time heard is the player's.
-    {"before_the_clock_an_earlier_time", true, false, "02:00.000", 1234, {0, 1}, "[00:01.23]"},
-    {"before_the_clock_empty", true, false, "", 0, {2, 1}, "[00:00.00]"},
+    {"click_stamps_the_time_heard", true, kPlaying, kClick, 83456, {0, 1}, "[01:23.46]"},
+    {"rounds_down_below_the_half", true, kPlaying, kClick, 83454, {0, 1}, "[01:23.45]"},
+    {"rounds_a_half_up", true, kPlaying, kClick, 83455, {0, 1}, "[01:23.46]"},
+    {"rounds_into_the_next_minute", true, kPlaying, kClick, 59996, {0, 1}, "[01:00.00]"},
+    {"milliseconds_exact", true, kPlaying, kClick, 83456, {0, 1}, "[01:23.456]", kMs},
+    {"milliseconds_past_an_hour", true, kPlaying, kClick, 3600007, {0, 1}, "[60:00.007]", kMs},
+    {"last_tag_column", true, kPlaying, kClick, 83456, {3, 2}, "[01:23.46]"},
+    {"step_key_while_playing", true, kPlaying, kStep, 83456, {1, 2}, "[01:23.46]"},
+    {"click_while_paused_stamps_the_paused_time",
+     true,
+     kPaused,
+     kClick,
+     7999,
+     {1, 1},
+     "[00:08.00]"},
+    {"step_key_while_paused_only_moves", true, kPaused, kStep, 7999, {1, 1}, "old"},
+    {"jump_key_never_stamps", true, kPlaying, kJump, 83456, {0, 1}, "old"},
+    {"jump_key_while_paused", true, kPaused, kJump, 83456, {0, 1}, "old"},
+    {"not_playing_only_selects", false, PlayState::Stopped, kClick, 99000, {0, 1}, "old"},
+    {"text_column_is_not_stamped", true, kPlaying, kClick, 99000, {4, 1}, "old"},
+    {"header_is_not_stamped", true, kPlaying, kClick, 99000, {0, 0}, "old"},
 };
 
 class StampTable : public testing::TestWithParam<StampCase> {};
@@ -52,11 +74,12 @@ TEST_P(StampTable, stamps_the_chosen_tag_cell) {
     }
     auto& s = rig.state();
     s.isPlaying = c.isPlaying;
-    s.clockShowsThisPlay = c.clockShowsThisPlay;
-    s.clockText = c.clockText;
+    s.clockText = "00:00.050";
     rig.player.setPosition(c.playerPosition);
+    rig.player.setPlayState(c.playState);
+    rig.session.setTagPrecision(c.precision);
 
-    rig.session.stamp(c.chosen);
+    rig.session.stamp(c.chosen, c.how);
 
     for (int column = 0; column < core::kTextColumn + 1; ++column) {
         for (int row = 0; row < 3; ++row) {
@@ -74,25 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Session, StampTable, testing::ValuesIn(kStampCases), ca
 struct ReactionStampCase {
     const char* name;
     int32_t reactionMs;  // as set; what is taken off is never negative
-    bool clockShowsThisPlay;
-    std::string clockText;
     int32_t playerPosition;
     std::string stamp;
     double speed = 1.0;  // played slower, the reaction covers less of the song
+    TagPrecision precision = TagPrecision::Hundredths;
 };
 
 const ReactionStampCase kReactionStampCases[] = {
-    {"none_stamps_the_clock_as_it_is", 0, true, "01:23.456", 99000, "[01:23.45]"},
-    {"taken_off_the_clock", 180, true, "01:23.456", 99000, "[01:23.27]"},
-    {"across_a_minute", 250, true, "01:00.100", 99000, "[00:59.85]"},
-    {"into_fewer_minute_digits", 200, true, "100:00.100", 99000, "[99:59.90]"},
-    {"never_below_zero", 300, true, "00:00.120", 99000, "[00:00.00]"},
-    {"taken_off_the_player_before_the_clock", 180, false, "02:00.000", 1234, "[00:01.05]"},
-    {"player_never_below_zero", 180, false, "", 100, "[00:00.00]"},
-    {"typed_text_is_stamped_as_typed", 180, true, "abcdefghij", 99000, "[abcdefgh]"},
-    {"pressing_ahead_takes_nothing_off", -40, true, "01:23.456", 99000, "[01:23.45]"},
-    {"half_speed_takes_half", 180, true, "01:23.456", 99000, "[01:23.36]", 0.5},
-    {"three_quarter_speed", 200, true, "01:23.456", 99000, "[01:23.30]", 0.75},
+    {"none_stamps_the_position", 0, 83456, "[01:23.46]"},
+    {"taken_off_the_position", 180, 83456, "[01:23.28]"},
+    {"taken_off_in_milliseconds", 180, 83456, "[01:23.276]", 1.0, kMs},
+    {"across_a_minute", 250, 60100, "[00:59.85]"},
+    {"into_fewer_minute_digits", 200, 6000100, "[99:59.90]"},
+    {"never_below_zero", 300, 120, "[00:00.00]"},
+    {"pressing_ahead_takes_nothing_off", -40, 83456, "[01:23.46]"},
+    {"half_speed_takes_half", 180, 83456, "[01:23.37]", 0.5},
+    {"three_quarter_speed", 200, 83456, "[01:23.31]", 0.75},
 };
 
 class ReactionStampTable : public testing::TestWithParam<ReactionStampCase> {};
@@ -101,18 +121,18 @@ TEST_P(ReactionStampTable, stamps_the_time_the_line_was_heard) {
     const ReactionStampCase& c = GetParam();
     SessionRig rig;
     rig.lyricLines({"first"});
-    rig.playingAt(99000, 200000);
+    rig.playingAt(99000, 7000000);
     rig.session.setSpeed(c.speed);
     rig.session.setReactionTime(c.reactionMs);
+    rig.session.setTagPrecision(c.precision);
     auto& s = rig.state();
-    s.clockShowsThisPlay = c.clockShowsThisPlay;
-    s.clockText = c.clockText;
+    s.clockText = "01:39.000";
     rig.player.setPosition(c.playerPosition);
 
     rig.session.stamp({0, 1});
 
     EXPECT_EQ(rig.document().cell(0, 1), c.stamp);
-    EXPECT_EQ(s.clockText, c.clockText);  // the clock still shows the position itself
+    EXPECT_EQ(s.clockText, "01:39.000");  // the clock still shows the position itself
     EXPECT_EQ(rig.session.reactionTime(), std::max(c.reactionMs, 0));
 }
 
@@ -186,6 +206,21 @@ TEST_P(DistributionTable, spreads_the_length_over_the_lines) {
 
 INSTANTIATE_TEST_SUITE_P(Session, DistributionTable, testing::ValuesIn(kDistributionCases),
                          caseName<DistributionCase>);
+
+// In milliseconds even distribution writes the whole ms.
+TEST(SessionDistribution, writes_the_chosen_precision) {
+    SessionRig rig;
+    rig.files.put("/m/a.mp3");
+    rig.session.songs().text = "/m/a.mp3";
+    rig.lyricLines({"a", "b", "c"});
+    rig.player.setLength(10000);
+    rig.session.setTagPrecision(TagPrecision::Milliseconds);
+
+    rig.session.distributeEvenly();
+
+    EXPECT_EQ(rig.column(0),
+              (std::vector<std::string>{"[00:03.333]", "[00:06.667]", "[00:10.000]"}));
+}
 
 // A playing song is started anew; a failed start is told and the times still spread.
 TEST(SessionDistribution, restarts_a_playing_song_and_goes_on_after_a_failed_start) {

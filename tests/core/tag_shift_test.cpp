@@ -8,10 +8,13 @@
 
 namespace {
 
+constexpr auto kMs = core::TagPrecision::Milliseconds;
+
 struct ShiftCase {
     const char* tag;
     int32_t deltaMs;
     std::optional<std::string> shifted;
+    core::TagPrecision precision = core::TagPrecision::Hundredths;
 };
 
 const ShiftCase kShiftCases[] = {
@@ -35,13 +38,25 @@ const ShiftCase kShiftCases[] = {
     {"lyric", 10, std::nullopt},
     {"[ti:title]", 10, std::nullopt},
     {"[00:12.34]x", 10, std::nullopt},
+    // Tags that show the move keep their form whatever the precision; a form that must grow
+    // takes the chosen one, and a move finer than the form is rounded to the nearest it shows.
+    {"[00:12.34]", 10, "[00:12.35]", kMs},
+    {"[00:12.34]", 5, "[00:12.35]"},
+    {"[00:12.34]", 4, "[00:12.34]"},
+    {"[00:12.34]", 5, "[00:12.345]", kMs},
+    {"[00:15]", 10, "[00:15.010]", kMs},
+    {"[00:05.1]", 10, "[00:05.110]", kMs},
+    {"[00:15:50]", 1, "[00:15:501]", kMs},
+    {"[00:15]", 1000, "[00:16]", kMs},
+    {"[999:59.99]", 5, "[999:59.99]"},  // rounding never passes the latest time
 };
 
 class ShiftTable : public testing::TestWithParam<ShiftCase> {};
 
 TEST_P(ShiftTable, moves_the_tag_in_its_own_form) {
     const ShiftCase& c = GetParam();
-    EXPECT_EQ(core::shiftedTimeTag(c.tag, c.deltaMs), c.shifted) << c.tag << " " << c.deltaMs;
+    EXPECT_EQ(core::shiftedTimeTag(c.tag, c.deltaMs, c.precision), c.shifted)
+        << c.tag << " " << c.deltaMs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ShiftTable, testing::ValuesIn(kShiftCases));

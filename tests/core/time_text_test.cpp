@@ -66,15 +66,27 @@ TEST(TimeTagText, WritesHundredthsRoundedDown) {
     }
 }
 
-TEST(StampText, BracketsTheFirstEightBytes) {
-    EXPECT_EQ(stampText("01:23.456"), "[01:23.45]");
-    EXPECT_EQ(stampText(currentTimeText(83456)), timeTagText(83456));
-    EXPECT_EQ(stampText(""), "[]");
-    EXPECT_EQ(stampText("abc"), "[abc]");
-    EXPECT_EQ(stampText("100:00.000"), "[100:00.0]");
-    // Bytes, not characters: a two-byte character may be cut.
-    EXPECT_EQ(stampText("\xD6\xD0\xCE\xC4\xB8\xE8\xB4\xCA\xB8\xE8"),
-              "[\xD6\xD0\xCE\xC4\xB8\xE8\xB4\xCA]");
+TEST(StampTagText, RoundsToTheNearestHundredthOrWritesTheMillisecond) {
+    using core::TagPrecision;
+    const struct {
+        int64_t ms;
+        TagPrecision precision;
+        const char* text;
+    } cases[] = {
+        {83454, TagPrecision::Hundredths, "[01:23.45]"},
+        {83455, TagPrecision::Hundredths, "[01:23.46]"},  // a half goes up
+        {83459, TagPrecision::Hundredths, "[01:23.46]"},
+        {59995, TagPrecision::Hundredths, "[01:00.00]"},  // into the next minute
+        {5999996, TagPrecision::Hundredths, "[100:00.00]"},
+        {-7, TagPrecision::Hundredths, "[00:00.00]"},
+        {83456, TagPrecision::Milliseconds, "[01:23.456]"},
+        {59999, TagPrecision::Milliseconds, "[00:59.999]"},
+        {6000001, TagPrecision::Milliseconds, "[100:00.001]"},
+        {-7, TagPrecision::Milliseconds, "[00:00.000]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::stampTagText(c.ms, c.precision), c.text) << c.ms;
+    }
 }
 
 }  // namespace

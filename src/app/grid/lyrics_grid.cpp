@@ -137,6 +137,21 @@ protected:
 
 }  // namespace
 
+core::CellChoice choiceBy(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return core::CellChoice::StepKey;
+        default:
+            // Page Up and Down, Home and End, and any other move: never a stamp.
+            return core::CellChoice::JumpKey;
+    }
+}
+
 bool isCellNavigationKey(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
@@ -211,7 +226,7 @@ void LyricsGrid::setCurrentCell(int column, int row) {
 void LyricsGrid::navigateByKey(QKeyEvent* event) {
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
-    if (currentIndex() != before && currentIndex().isValid()) emit cellChosen();
+    if (currentIndex() != before && currentIndex().isValid()) emit cellChosen(choiceBy(event));
 }
 
 void LyricsGrid::mousePressEvent(QMouseEvent* event) {
@@ -232,7 +247,7 @@ void LyricsGrid::mousePressEvent(QMouseEvent* event) {
         selectionModel()->setCurrentIndex(pressed, QItemSelectionModel::ClearAndSelect);
     }
     event->accept();
-    emit cellChosen();
+    emit cellChosen(core::CellChoice::Click);
 }
 
 void LyricsGrid::mouseMoveEvent(QMouseEvent* event) {

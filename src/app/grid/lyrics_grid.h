@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/session/cell_choice.h"
+
 class LyricsGridModel;
 namespace core {
 class LyricsDocument;
@@ -53,7 +55,8 @@ public:
     using QTableView::edit;
 
 signals:
-    void cellChosen();
+    // `how`: a click, or a key that steps one cell or jumps further.
+    void cellChosen(core::CellChoice how);
     void stampKeyPressed();
     // A cell editor closed: what was typed in it is one change of the lyrics.
     void editEnded();
@@ -82,3 +85,5 @@ private:
 
 // Keys that move the current cell; the editor hands these on to the grid.
 bool isCellNavigationKey(const QKeyEvent* event);
+// How a key that moved the current cell chose it: a step of one cell, or a jump.
+core::CellChoice choiceBy(const QKeyEvent* event);

@@ -76,10 +76,12 @@ void TForm1::createGridCommands() {
 
     gridMenu_->addSeparator();
     createSpeedCommands();
+    createTagPrecisionCommands();
     add({QT_TR_NOOP("校准反应时间…"), {}, [this] { calibrateReactionTime(); }});
     createSongTagCommands();
     showUndoState();
     showSpeed();
+    showTagPrecision();
 
     // The keyboard's media key pauses wherever the focus is in the window.
     for (const Qt::Key key :

@@ -56,9 +56,9 @@ void TForm1::epEfTrBtn15Click() {
     session_.distributeEvenly();
 }
 
-void TForm1::StringGrid1Click() {
+void TForm1::StringGrid1Click(core::CellChoice how) {
     const ShowAfter show{*this};
-    session_.stamp(currentCell());
+    session_.stamp(currentCell(), how);
 }
 
 void TForm1::LoadPreview() {

@@ -307,7 +307,8 @@ void TForm1::connectEvents() {
     connect(ComboBox1, &SongListBox::changed, this, guarded(&TForm1::ComboBox1Change));
     connect(epBMPSlider1, &PositionSlider::changed, this, guarded(&TForm1::epBMPSlider1Change));
     connect(epBMPSlider1, &PositionSlider::clicked, this, guarded(&TForm1::epBMPSlider1Click));
-    connect(StringGrid1, &LyricsGrid::cellChosen, this, guarded(&TForm1::StringGrid1Click));
+    connect(StringGrid1, &LyricsGrid::cellChosen, this,
+            [this](core::CellChoice how) { guarded([this, how] { StringGrid1Click(how); })(); });
     connect(StringGrid1, &LyricsGrid::stampKeyPressed, this, guarded(&TForm1::stampAndMoveDown));
     connect(StringGrid1, &LyricsGrid::editEnded, this, guarded(&TForm1::cellEditEnded));
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));

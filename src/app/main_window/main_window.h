@@ -134,7 +134,7 @@ public:
     void epEfTrBtn13Click();  // Help
     void epEfTrBtn14Click();  // Exit
     void epEfTrBtn15Click();  // Even time distribution
-    void StringGrid1Click();  // Time stamping
+    void StringGrid1Click(core::CellChoice how = core::CellChoice::Click);  // Time stamping
     void Timer1Timer();
     void Timer2Timer();
     void Timer4Timer();
@@ -213,6 +213,9 @@ private:
     void createSongTagCommands();
     void showSpeed();
     void rememberSpeed();
+    void createTagPrecisionCommands();
+    void chooseTagPrecision(core::TagPrecision precision);
+    void showTagPrecision();
     void showSongList();
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
@@ -232,6 +235,7 @@ private:
     QAction* redoAction_ = nullptr;
     QActionGroup* speedGroup_ = nullptr;
     QLabel* speedLabel_ = nullptr;
+    QActionGroup* precisionGroup_ = nullptr;
     QString settingsFile_;
     core::FollowHold followHold_;
     std::function<int64_t()> nowMs_;

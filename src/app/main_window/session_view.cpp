@@ -74,6 +74,7 @@ void TForm1::showSession() {
     StringGrid1->setTimingKeys(state.isPlaying);
     showUndoState();
     showSpeed();
+    showTagPrecision();
 }
 
 void TForm1::showSongList() {

@@ -68,7 +68,6 @@ void Session::clockTick() {
     setSliderValue(position);  // seeks after a jump
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
-    state_.clockShowsThisPlay = true;
     if (followAlongRevision_ != document_.linesRevision()) {
         followAlong_.rebuild(document_.lines());
         followAlongRevision_ = document_.linesRevision();

@@ -36,7 +36,8 @@ std::optional<GridCell> Session::stampAndAdvance(GridCell current) {
 void Session::nudge(GridCell current, int32_t deltaMs) {
     if (current.row < 1 || current.row >= document_.rowCount()) return;
     const int column = tagColumnOf(current);
-    std::optional<std::string> moved = shiftedTimeTag(document_.cell(column, current.row), deltaMs);
+    std::optional<std::string> moved =
+        shiftedTimeTag(document_.cell(column, current.row), deltaMs, tagPrecision_);
     if (!moved) return;
     document_.setCell(column, current.row, std::move(*moved));
     history_.record(document_);
@@ -46,7 +47,8 @@ void Session::shiftAllTags(int32_t deltaMs) {
     if (deltaMs == 0) return;
     for (int row = 1; row < document_.rowCount(); ++row) {
         for (int column = 0; column < kTextColumn; ++column) {
-            std::optional<std::string> moved = shiftedTimeTag(document_.cell(column, row), deltaMs);
+            std::optional<std::string> moved =
+                shiftedTimeTag(document_.cell(column, row), deltaMs, tagPrecision_);
             if (moved && *moved != document_.cell(column, row)) {
                 document_.setCell(column, row, std::move(*moved));
             }

@@ -8,10 +8,12 @@
 #include "core/lyrics/document_history.h"
 #include "core/lyrics/lyrics_document.h"
 #include "core/lyrics/lyrics_format.h"
+#include "core/session/cell_choice.h"
 #include "core/session/song_list.h"
 #include "core/session/timer_switch.h"
 #include "core/timing/follow_along.h"
 #include "core/timing/preview_state.h"
+#include "core/timing/time_text.h"
 
 namespace core {
 
@@ -41,8 +43,6 @@ struct PlaybackState {
     int32_t lastPosition = 0;  // the clock's last position, to tell a jump from its own steps
     std::string songFolder;    // the folder of the songs opened last, where Save starts
     std::string clockText;     // the current time as the clock shows it
-    // The clock has shown the current play's time; until then a stamp asks the player.
-    bool clockShowsThisPlay = false;
     std::string lengthText;
     SliderState slider;
     TimerSwitch clock;        // 50 ms: position, slider and current time; the end of the song
@@ -116,7 +116,13 @@ public:
     // 0. Kept clamped to what appliedReactionTime allows; 0 stamps the position itself.
     void setReactionTime(int32_t ms);
     int32_t reactionTime() const { return reactionTimeMs_; }
-    void stamp(GridCell chosen);
+    // How stamps, even distribution and tags that need a finer form are written.
+    void setTagPrecision(TagPrecision precision) { tagPrecision_ = precision; }
+    TagPrecision tagPrecision() const { return tagPrecision_; }
+    // Writes the time heard now, less the reaction time, into the chosen tag cell while a song
+    // has been started: on a click also while paused (the paused time), on a step key only while
+    // the song moves, on a jump key never.
+    void stamp(GridCell chosen, CellChoice how = CellChoice::Click);
     void distributeEvenly();
     void loadPreview();
     void previewTick();
@@ -175,6 +181,7 @@ private:
     PlaybackState state_;
     bool lengthPending_ = false;  // playing, and the player does not know the length yet
     int32_t reactionTimeMs_ = 0;
+    TagPrecision tagPrecision_ = TagPrecision::Hundredths;
 };
 
 }  // namespace core

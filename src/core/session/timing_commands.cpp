@@ -19,22 +19,22 @@ void Session::setReactionTime(int32_t ms) {
     reactionTimeMs_ = appliedReactionTime(ms);
 }
 
-void Session::stamp(GridCell chosen) {
+void Session::stamp(GridCell chosen, CellChoice how) {
     if (!state_.isPlaying) return;
     if (chosen.column >= kTextColumn || chosen.row < 1) return;
-    // Right after Play the clock has not run yet: what it shows is empty or an earlier play's
-    // time, so the player's own position is the time being heard.
-    std::string time =
-        state_.clockShowsThisPlay ? state_.clockText : currentTimeText(player_.position());
+    // Moving through the grid never overwrites a tag by accident: a jump never stamps, and a
+    // step only while the song moves on (while paused every row passed would get one time).
+    if (how == CellChoice::JumpKey) return;
+    // The time heard at the input, not the clock's text, which is up to a tick old.
+    int64_t heard = player_.position();
+    if (how == CellChoice::StepKey && player_.playState() == PlayState::Paused) return;
     // The user pressed a reaction time after the line began; played slower, that wait covers
-    // less of the song. Text typed into the clock is no time to take it from and is stamped as
-    // it is.
+    // less of the song.
     if (reactionTimeMs_ > 0) {
         const auto songMs = static_cast<int32_t>(std::lround(reactionTimeMs_ * state_.speed));
-        if (const std::optional<int32_t> heard = currentTimeMs(time))
-            time = currentTimeText(std::max(*heard - songMs, 0));
+        heard = std::max<int64_t>(heard - songMs, 0);
     }
-    document_.setCell(chosen.column, chosen.row, stampText(time));
+    document_.setCell(chosen.column, chosen.row, stampTagText(heard, tagPrecision_));
     history_.record(document_);
 }
 
@@ -50,7 +50,7 @@ void Session::distributeEvenly() {
     play();
     const int32_t length = player_.length();
     const int lyricRows = document_.rowCount() - 1;
-    const std::vector<std::string> tags = evenTimeTags(length, lyricRows);
+    const std::vector<std::string> tags = evenTimeTags(length, lyricRows, tagPrecision_);
     for (int row = 1; row <= lyricRows; ++row) {
         document_.setCell(0, row, tags[static_cast<std::size_t>(row - 1)]);
     }

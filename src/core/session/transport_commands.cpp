@@ -54,7 +54,6 @@ void Session::play() {
             player_.start();
             state_.startWatch.start();
             state_.isPlaying = true;
-            state_.clockShowsThisPlay = false;
         } catch (const std::exception&) {
             state_.clock.stop();
             state_.isPlaying = false;
@@ -72,7 +71,6 @@ void Session::stop() {
     setSliderValue(0);
     state_.slider.enabled = false;
     state_.isPlaying = false;
-    state_.clockShowsThisPlay = false;
     state_.followRow.reset();
 }
 

@@ -20,7 +20,7 @@ double roundHalfToEven(double value) {
 
 }  // namespace
 
-std::vector<std::string> evenTimeTags(int32_t lengthMs, int rowCount) {
+std::vector<std::string> evenTimeTags(int32_t lengthMs, int rowCount, TagPrecision precision) {
     std::vector<std::string> tags;
     if (rowCount < 1) return tags;
     const int32_t length = lengthMs < 0 ? 0 : lengthMs;
@@ -29,7 +29,9 @@ std::vector<std::string> evenTimeTags(int32_t lengthMs, int rowCount) {
     double sum = 0;
     for (int row = 1; row <= rowCount; ++row) {
         sum += step;
-        tags.push_back(timeTagText(static_cast<int64_t>(roundHalfToEven(sum))));
+        const auto ms = static_cast<int64_t>(roundHalfToEven(sum));
+        tags.push_back(precision == TagPrecision::Milliseconds ? stampTagText(ms, precision)
+                                                               : timeTagText(ms));
     }
     return tags;
 }

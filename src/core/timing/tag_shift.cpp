@@ -48,7 +48,16 @@ int digitsFor(int32_t deltaMs) {
     return 3;
 }
 
-std::string writeTag(int64_t timeMs, const TagForm& form) {
+// The time the form can show nearest to `timeMs` (an exact half up), never past the latest.
+int64_t roundedForForm(int64_t timeMs, const TagForm& form) {
+    static constexpr int64_t kUnit[] = {1000, 100, 10, 1};
+    const int64_t unit = kUnit[std::min(form.fractionDigits, 3)];
+    const int64_t nearest = (timeMs + unit / 2) / unit * unit;
+    return nearest <= kLatestTagMs ? nearest : timeMs / unit * unit;
+}
+
+std::string writeTag(int64_t exactMs, const TagForm& form) {
+    const int64_t timeMs = roundedForForm(exactMs, form);
     const int64_t minutes = timeMs / 60000;
     const int64_t seconds = timeMs / 1000 % 60;
     const int64_t millis = timeMs % 1000;
@@ -57,7 +66,6 @@ std::string writeTag(int64_t timeMs, const TagForm& form) {
                                static_cast<long long>(minutes), form.secondDigits,
                                static_cast<long long>(seconds));
     if (form.fractionDigits > 0) {
-        // Rounded down, as stamps are.
         static constexpr int64_t kDivisor[] = {1000, 100, 10, 1};
         length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
                                 "%c%0*lld", form.separator, form.fractionDigits,
@@ -68,12 +76,13 @@ std::string writeTag(int64_t timeMs, const TagForm& form) {
 
 }  // namespace
 
-std::optional<std::string> shiftedTimeTag(std::string_view tag, int32_t deltaMs) {
+std::optional<std::string> shiftedTimeTag(std::string_view tag, int32_t deltaMs,
+                                          TagPrecision precision) {
     if (!isTimeTag(tag)) return std::nullopt;
     TagForm form = formOf(tag);
-    const int needed = digitsFor(deltaMs);
-    if (form.fractionDigits < needed) {
-        form.fractionDigits = needed;
+    const int precisionDigits = fractionDigitsOf(precision);
+    if (form.fractionDigits < std::min(digitsFor(deltaMs), precisionDigits)) {
+        form.fractionDigits = precisionDigits;
         if (form.separator == 0) form.separator = '.';
     }
     const int64_t moved = std::clamp<int64_t>(int64_t{timeTagMs(tag)} + deltaMs, 0, kLatestTagMs);

@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/timing/time_text.h"
+
 namespace core {
 
 // The time tag moved by `deltaMs`, written in its own form: as many minute and second digits
 // (more when the time needs them), the same separator and number of fraction digits. A form
-// too coarse to show the move gains the fraction digits it needs ("." where it had none). The
-// time never goes below zero. Nothing when `tag` is no time tag.
-std::optional<std::string> shiftedTimeTag(std::string_view tag, int32_t deltaMs);
+// too coarse to show as much of the move as `precision` can takes the precision's fraction
+// digits ("." where it had none). A time the form cannot show exactly is rounded to the nearest
+// it can. The time never goes below zero. Nothing when `tag` is no time tag.
+std::optional<std::string> shiftedTimeTag(std::string_view tag, int32_t deltaMs,
+                                          TagPrecision precision = TagPrecision::Hundredths);
 
 }  // namespace core

@@ -54,12 +54,20 @@ std::string timeTagText(int64_t timeMs) {
     return buffer;
 }
 
-std::string stampText(std::string_view currentTime) {
-    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string.
-    std::string stamp(1, '[');
-    stamp.append(currentTime.substr(0, 8));
-    stamp.push_back(']');
-    return stamp;
+int fractionDigitsOf(TagPrecision precision) {
+    return precision == TagPrecision::Milliseconds ? 3 : 2;
+}
+
+std::string stampTagText(int64_t timeMs, TagPrecision precision) {
+    if (precision == TagPrecision::Hundredths) {
+        // Rounded, not cut: a cut makes every stamp up to 10 ms early, 5 ms on average.
+        return timeTagText((std::max<int64_t>(timeMs, 0) + 5) / 10 * 10);
+    }
+    const int64_t t = std::max<int64_t>(timeMs, 0);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "[%02" PRId64 ":%02" PRId64 ".%03" PRId64 "]", t / 60000,
+                  t / 1000 % 60, t % 1000);
+    return buffer;
 }
 
 int32_t timeTagMs(std::string_view tag) {

@@ -30,8 +30,16 @@ std::string timeTagText(int64_t timeMs);
 // hundredths or milliseconds. Minutes and seconds are not limited: "[00:75]" is 75 s.
 int32_t timeTagMs(std::string_view tag);
 
-// The stamp for a tag cell: the first 8 bytes of the current-time text between brackets; while a
-// song plays that is the TimeTag of the play position.
-std::string stampText(std::string_view currentTime);
+// How finely new tags are written: hundredths ([mm:ss.xx], the usual form) or milliseconds
+// ([mm:ss.xxx]).
+enum class TagPrecision { Hundredths, Milliseconds };
+
+// The number of fraction digits a precision writes: 2 or 3.
+int fractionDigitsOf(TagPrecision precision);
+
+// The tag a stamp writes for a time: minutes (at least two digits), two-digit seconds and the
+// precision's fraction, rounded to the nearest hundredth (an exact half up) or exact to the
+// millisecond. A negative time is written as zero.
+std::string stampTagText(int64_t timeMs, TagPrecision precision);
 
 }  // namespace core

@@ -1,0 +1,65 @@
+#include "audio/server_heard_position.h"
+
+#include <algorithm>
+
+namespace {
+// Far beyond any latency; keeps the frame arithmetic inside 64 bits.
+constexpr int64_t kMaxElapsedNs = 10'000'000'000;
+}  // namespace
+
+void ServerHeardPosition::restartAt(int64_t frame) {
+    restartFrame_ = frame;
+    handedEnd_ = frame;
+    handedSinceRestart_ = false;
+    stoppedAtNs_.reset();
+    lastAnswer_ = frame;
+}
+
+void ServerHeardPosition::handed(int64_t frames) noexcept {
+    handedEnd_ += frames;
+    if (frames > 0) handedSinceRestart_ = true;
+}
+
+void ServerHeardPosition::stopped(int64_t nowNs) noexcept {
+    // The first stop counts: a cork after an underrun does not make the sink's audio later.
+    if (stoppedAtNs_ && !reportSinceStop_) return;
+    stoppedAtNs_ = nowNs;
+    reportSinceStop_ = false;
+}
+
+void ServerHeardPosition::resumed() noexcept {
+    stoppedAtNs_.reset();
+}
+
+void ServerHeardPosition::reportArrived() noexcept {
+    if (stoppedAtNs_) reportSinceStop_ = true;
+}
+
+int64_t ServerHeardPosition::framesIn(int64_t ns) const {
+    return std::clamp<int64_t>(ns, 0, kMaxElapsedNs) * sampleRate_ / 1'000'000'000;
+}
+
+int64_t ServerHeardPosition::heardFrame(std::optional<ServerTimingReport> report, int64_t nowNs) {
+    if (!handedSinceRestart_ || !report) return lastAnswer_;
+    // The song frame the server had taken into the sink when the report was current.
+    const int64_t takenAtReport = handedEnd_ - std::max<int64_t>(report->queuedFrames, 0);
+    const int64_t sink = std::max<int64_t>(report->sinkFrames, 0);
+    const int64_t reportNs = nowNs - report->ageNs;
+    if (report->playing && stoppedAtNs_ && reportSinceStop_) stoppedAtNs_.reset();
+    int64_t estimate = 0;
+    if (report->playing) {
+        // The sink plays at the clock's rate; it cannot play what it has not taken, and after a
+        // stop it took nothing more.
+        estimate = takenAtReport - sink + framesIn(nowNs - reportNs);
+        if (stoppedAtNs_)
+            estimate = std::min(estimate, takenAtReport + framesIn(*stoppedAtNs_ - reportNs));
+    } else {
+        // Not taking audio: what the sink holds is heard until it is played out, from the stop
+        // where it is known, otherwise from the report.
+        const int64_t drainFromNs = stoppedAtNs_ ? std::min(*stoppedAtNs_, reportNs) : reportNs;
+        estimate = takenAtReport - sink + std::min(sink, framesIn(nowNs - drainFromNs));
+    }
+    estimate = std::min(estimate, handedEnd_);
+    lastAnswer_ = std::max({estimate, restartFrame_, lastAnswer_});
+    return lastAnswer_;
+}
