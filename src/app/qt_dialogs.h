@@ -26,6 +26,8 @@ public:
     void showErrorDialog(const QString& text) override;
     void showErrorBox(const QString& text) override;
     std::optional<int> askTagShift() override;
+    UnsavedChoice askSaveChanges() override;
+    bool askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) override;
 
 private:
     QFileDialog* openDialog();

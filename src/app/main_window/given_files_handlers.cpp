@@ -39,7 +39,7 @@ void TForm1::openGivenFiles(const QStringList& paths) {
             session_.openSongs(given.songs);
         });
     }
-    if (!given.lyrics.empty()) {
+    if (!given.lyrics.empty() && settleUnsavedChanges()) {
         // The name decides how the file is read, whatever the dialog's file-type entry is.
         const QString lyrics = QString::fromStdString(given.lyrics);
         const int entry = lyrics.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)

@@ -8,6 +8,7 @@
 #include "core/lyrics/document_history.h"
 #include "core/lyrics/lyrics_document.h"
 #include "core/lyrics/lyrics_format.h"
+#include "core/session/recovery_record.h"
 #include "core/session/song_list.h"
 #include "core/session/timer_switch.h"
 #include "core/timing/preview_state.h"
@@ -95,6 +96,8 @@ public:
                                        GridCell current);
     std::string proposedLyricsName() const;
     void save(const std::string& path);
+    // The lyrics file the document was last opened from or saved to; empty for a new one.
+    const std::string& lyricsPath() const { return lyricsPath_; }
     GridCell insertLineAfter(GridCell current);
     std::optional<GridCell> deleteLine(GridCell current);
 
@@ -118,6 +121,9 @@ public:
     void playFromRow(GridCell current);
     // Every time tag of the document; a tag that would go below zero becomes zero.
     void shiftAllTags(int32_t deltaMs);
+    // Moves every time tag by the offset box's value and sets the offset to 0, as one step: the
+    // lyrics then show at the same moments in players that ignore the offset header.
+    void bakeOffset();
 
     // Edits the user makes in the window, each recorded for undo.
     void cellEditEnded();
@@ -131,6 +137,15 @@ public:
     bool canRedo() const { return history_.canRedo(); }
     // Changed since it was opened or saved.
     bool isModified() const { return !history_.isClean(); }
+    // Changed, counting changes not yet recorded as a step (typing in an open cell editor).
+    bool hasUnsavedChanges() const {
+        return isModified() || history_.hasUnrecordedChanges(document_);
+    }
+
+    // The unsaved document as a recovery file keeps it, and back: a restored document is
+    // opened as unsaved changes (an undo step away from an empty document).
+    RecoveryRecord recoveryRecord(int64_t lastChangeMs) const;
+    void restore(const RecoveryRecord& record);
 
 private:
     // The slider's value set by a command; a real change acts as the user's would.
@@ -148,6 +163,7 @@ private:
     DocumentHistory history_;
     PlaybackState state_;
     int32_t reactionTimeMs_ = 0;
+    std::string lyricsPath_;
 };
 
 }  // namespace core
