@@ -1,8 +1,9 @@
 // For the kill test: checks that every recovery file in a folder is whole, and prints the lyric
-// texts of the newest one, a line each. Exit status 2 names a file that cannot be read back.
+// rows of the newest one, a line each, its cells one after the other. Exit status 2 names a file that cannot be read back.
 #include <dirent.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "files %zu\n", paths.size());
     if (!newest) return 0;
-    for (const core::LyricRow& row : newest->lines) std::printf("%s\n", row[core::kTextColumn].c_str());
+    for (const core::LyricRow& row : newest->lines) {
+        for (const std::string& cell : row) std::fputs(cell.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
     return 0;
 }

@@ -204,13 +204,14 @@ void UnsavedChangesTest::recoveryFileFollowsTheChanges() {
     QVERIFY(recoveryFiles().isEmpty());
     // Changes that go on do not put the write off.
     w.form->session().setSongField(SongField::Artist, "someone");
+    const int64_t lastChange = w.wallMs;
     w.pass(1);
     QCOMPARE(recoveryFiles().size(), 1);
     const auto record = parseRecovery(readFileBytes(w.keeper().ownPath()));
     QVERIFY(record.has_value());
     QCOMPARE(record->songInfo.title, std::string("edited"));
     QCOMPARE(record->songInfo.artist, std::string("someone"));
-    QCOMPARE(record->lastChangeMs, w.wallMs);
+    QCOMPARE(record->lastChangeMs, lastChange);
     // A save removes it; an undo back past the save brings it again, three seconds later.
     w.dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("a.lrc")));
     w.form->epEfTrBtn10->click();
