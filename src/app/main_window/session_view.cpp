@@ -1,6 +1,7 @@
 // What the window shows of the session, and the user's input that the session keeps.
 #include <QAction>
 #include <QActionGroup>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -15,6 +16,7 @@
 #include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
 #include "core/songs/audio_player.h"
+#include "core/songs/readable_name.h"
 
 using core::SongField;
 
@@ -32,6 +34,20 @@ void runTimer(QTimer* timer, const core::TimerSwitch& timerSwitch, uint32_t& sho
 
 void showText(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
+}
+
+// A song's name as the list shows it; the name itself stays bytes, which need not be UTF-8.
+QString shownName(const std::string& path) {
+    return QString::fromStdString(core::readableName(path));
+}
+
+// The song that the list's text names: the picked entry's own bytes while the text shows it,
+// otherwise the typed text as a file name.
+std::string songPathFor(const core::SongList& songs, int picked, const QString& text) {
+    if (picked >= 0 && picked < songs.count() &&
+        shownName(songs.entries[static_cast<std::size_t>(picked)]) == text)
+        return songs.entries[static_cast<std::size_t>(picked)];
+    return QFile::encodeName(text).toStdString();
 }
 
 }  // namespace
@@ -64,12 +80,11 @@ void TForm1::showSession() {
 
 void TForm1::showSongList() {
     const core::SongList& songs = session_.songs();
-    const QString text = QString::fromStdString(songs.text);
+    const QString text = shownName(songs.text);
     const QSignalBlocker quiet(ComboBox1);
     if (ComboBox1->count() != songs.count()) {
         ComboBox1->clear();
-        for (const std::string& song : songs.entries)
-            ComboBox1->addItem(QString::fromStdString(song));
+        for (const std::string& song : songs.entries) ComboBox1->addItem(shownName(song));
     }
     if (ComboBox1->currentIndex() != songs.current) ComboBox1->setCurrentIndex(songs.current);
     if (ComboBox1->currentText() != text) ComboBox1->setEditText(text);
@@ -93,14 +108,15 @@ void TForm1::showSongInfo() {
 void TForm1::connectInputs() {
     // What the user types or picks is the session's from then on.
     core::SongList& songs = session_.songs();
-    connect(ComboBox1, &QComboBox::editTextChanged, this,
-            [&songs](const QString& text) { songs.text = text.toStdString(); });
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this, &songs](const QString& text) {
+        songs.text = songPathFor(songs, ComboBox1->currentIndex(), text);
+    });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [&songs](int index) { songs.current = index; });
     // Typing raises the change before the box reports its new text; the change takes the text
     // and pick as they are then, ahead of the handler, which is connected later.
     connect(ComboBox1, &SongListBox::changed, this, [this, &songs] {
-        songs.text = ComboBox1->currentText().toStdString();
+        songs.text = songPathFor(songs, ComboBox1->currentIndex(), ComboBox1->currentText());
         songs.current = ComboBox1->currentIndex();
     });
     connect(Edit1, &ByteLineEdit::bytesChanged, this,
