@@ -251,14 +251,14 @@ UnsavedChoice QtDialogs::askSaveChanges() {
 }
 
 bool QtDialogs::askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) {
-    const QString file = lyricsFile.isEmpty() ? QApplication::translate("QtDialogs", "（未保存过的歌词）")
-                                              : lyricsFile;
+    const QString file = lyricsFile.isEmpty()
+                             ? QApplication::translate("QtDialogs", "（未保存过的歌词）")
+                             : lyricsFile;
     const QString text =
         QApplication::translate("QtDialogs",
                                 "上次运行没有正常结束，留下了未保存的歌词：\n%1\n最后修改于 %2。")
             .arg(file, QLocale().toString(lastChange, QLocale::ShortFormat));
-    QMessageBox box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::NoButton,
-                    window_);
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::NoButton, window_);
     QPushButton* restore =
         box.addButton(QApplication::translate("QtDialogs", "恢复"), QMessageBox::AcceptRole);
     box.addButton(QApplication::translate("QtDialogs", "丢弃"), QMessageBox::DestructiveRole);

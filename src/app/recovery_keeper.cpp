@@ -23,8 +23,7 @@ int64_t steadyNowMs() {
 
 }  // namespace
 
-RecoveryKeeper::RecoveryKeeper(core::Session& session, const std::string& folder,
-                               QObject* parent)
+RecoveryKeeper::RecoveryKeeper(core::Session& session, const std::string& folder, QObject* parent)
     : QObject(parent),
       session_(session),
       store_(folder),

@@ -1,5 +1,6 @@
 // For the kill test: checks that every recovery file in a folder is whole, and prints the lyric
-// rows of the newest one, a line each, its cells one after the other. Exit status 2 names a file that cannot be read back.
+// rows of the newest one, a line each, its cells one after the other. Exit status 2 names a file
+// that cannot be read back.
 #include <dirent.h>
 
 #include <cstdio>

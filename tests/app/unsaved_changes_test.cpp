@@ -3,8 +3,8 @@
 // start. Time is the test's: the recovery timer runs on clocks the test sets.
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,12 +101,12 @@ void addQuestionRows() {
     QTest::addColumn<int>("errorBoxes");
     QTest::newRow("unchanged") << false << UnsavedChoice::Cancel << SaveOutcome::Succeeds << true
                                << false << 0;
-    QTest::newRow("save_succeeds") << true << UnsavedChoice::Save << SaveOutcome::Succeeds << true
-                                   << true << 0;
+    QTest::newRow("save_succeeds")
+        << true << UnsavedChoice::Save << SaveOutcome::Succeeds << true << true << 0;
     QTest::newRow("save_fails") << true << UnsavedChoice::Save << SaveOutcome::Fails << false
                                 << false << 1;
-    QTest::newRow("save_dialog_cancelled") << true << UnsavedChoice::Save
-                                           << SaveOutcome::DialogCancelled << false << false << 0;
+    QTest::newRow("save_dialog_cancelled")
+        << true << UnsavedChoice::Save << SaveOutcome::DialogCancelled << false << false << 0;
     QTest::newRow("discard") << true << UnsavedChoice::Discard << SaveOutcome::Succeeds << true
                              << false << 0;
     QTest::newRow("cancel") << true << UnsavedChoice::Cancel << SaveOutcome::Succeeds << false
@@ -248,10 +248,11 @@ void UnsavedChangesTest::recoveryIsOfferedAtTheNextStart() {
         QCOMPARE(document.cell(kTextColumn, 1), std::string(restore ? "kept line" : ""));
         QCOMPARE(w.form->isWindowModified(), restore);
         // The old file is gone; restored lyrics are at once in this window's own file.
-        QCOMPARE(recoveryFiles(), restore ? QStringList{QFileInfo(QString::fromStdString(
-                                                              w.keeper().ownPath()))
-                                                            .fileName()}
-                                          : QStringList{});
+        QCOMPARE(
+            recoveryFiles(),
+            restore
+                ? QStringList{QFileInfo(QString::fromStdString(w.keeper().ownPath())).fileName()}
+                : QStringList{});
         // Offered once only.
         w.form->offerRecovery();
         QCOMPARE(w.dialogs.restoreCalls.size(), 1u);

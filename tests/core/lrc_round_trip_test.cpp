@@ -51,8 +51,8 @@ std::vector<RoundTrip> roundTrips() {
         {"box_headers_in_another_order_stay_where_they_were",
          "[ar:A]\r\n[offset:-50]\r\n[ti:T]\r\n[al:B]\r\n[00:01.00]x\r\n",
          "[ar:A]\r\n[offset:-50]\r\n[ti:T]\r\n[al:B]\r\n[00:01.00]x\r\n"},
-        {"missing_box_headers_follow_the_last_one",
-         "[ar:A]\n[by:x]\n[00:01.00]one\n", "[ar:A]\n[ti:]\n[al:]\n[offset:]\n[by:x]\n[00:01.00]one\n"},
+        {"missing_box_headers_follow_the_last_one", "[ar:A]\n[by:x]\n[00:01.00]one\n",
+         "[ar:A]\n[ti:]\n[al:]\n[offset:]\n[by:x]\n[00:01.00]one\n"},
         {"no_headers_at_all_start_with_the_four", "[00:01.00]one\n[00:02.00]two",
          "[ti:]\n[ar:]\n[al:]\n[offset:]\n[00:01.00]one\n[00:02.00]two\n"},
         {"lines_without_text_or_tags_and_five_tags",
@@ -99,8 +99,9 @@ std::string saved(const LyricsDocument& document) {
     return formatLrc(document.songInfo(), document.lines(), document.layout());
 }
 
-const std::string kFile = "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[00:01.00]one\n[re:mid]\n"
-                          "[00:02.00]two\n[length:1]\n";
+const std::string kFile =
+    "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[00:01.00]one\n[re:mid]\n"
+    "[00:02.00]two\n[length:1]\n";
 
 TEST(KeptLines, AnEditedBoxIsWrittenWhereItsLineWasAndTheOthersStay) {
     LyricsDocument document = documentOf(kFile);
@@ -115,14 +116,17 @@ TEST(KeptLines, MoveWithInsertedAndDeletedRows) {
     LyricsDocument document = documentOf(kFile);
     document.insertLineAfter(1);  // between "one" and "[re:mid]"
     document.setCell(kTextColumn, 2, "new");
-    EXPECT_EQ(saved(document), "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[00:01.00]one\n"
-                               "[re:mid]\nnew\n[00:02.00]two\n[length:1]\n");
+    EXPECT_EQ(saved(document),
+              "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[00:01.00]one\n"
+              "[re:mid]\nnew\n[00:02.00]two\n[length:1]\n");
     document.deleteLine(1);
-    EXPECT_EQ(saved(document), "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[re:mid]\nnew\n"
-                               "[00:02.00]two\n[length:1]\n");
+    EXPECT_EQ(saved(document),
+              "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[re:mid]\nnew\n"
+              "[00:02.00]two\n[length:1]\n");
     document.setRowCount(1);  // every row gone: the kept lines stay, in their order
-    EXPECT_EQ(saved(document), "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[re:mid]\n"
-                               "[length:1]\n");
+    EXPECT_EQ(saved(document),
+              "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[re:mid]\n"
+              "[length:1]\n");
 }
 
 TEST(KeptLines, UndoOfAnInsertAndADeletePutsThemBack) {
@@ -138,8 +142,9 @@ TEST(KeptLines, UndoOfAnInsertAndADeletePutsThemBack) {
     EXPECT_EQ(saved(document), formatLrc(parseLrc(kFile)));
     EXPECT_EQ(saved(document), kFile);
     history.redo(document);
-    EXPECT_EQ(saved(document), "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[re:mid]\n"
-                               "[00:02.00]two\n[length:1]\n");
+    EXPECT_EQ(saved(document),
+              "[ti:T]\n[ar:A]\n[al:B]\n[by:x]\n[offset:0]\n[re:mid]\n"
+              "[00:02.00]two\n[length:1]\n");
 }
 
 TEST(KeptLines, NewDocumentIsWrittenWithCrLf) {

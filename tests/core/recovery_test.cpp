@@ -98,8 +98,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(root_); }
     std::size_t filesInFolder() const {
         if (!std::filesystem::exists(folder_)) return 0;
-        return static_cast<std::size_t>(std::distance(
-            std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()));
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                                      std::filesystem::directory_iterator()));
     }
 
     std::string root_;

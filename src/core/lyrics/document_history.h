@@ -79,7 +79,7 @@ private:
     std::vector<Step> redo_;
     uint64_t nextState_ = 1;
     uint64_t cleanState_ = 0;
-    bool mergeable_ = false;  // the last step was recorded, not undone, redone or saved
+    bool mergeable_ = false;         // the last step was recorded, not undone, redone or saved
     uint64_t recordedRevision_ = 0;  // the document's revision at the last record
 };
 

@@ -107,8 +107,8 @@ LrcDocument parseLrc(std::string_view data) {
         if (!isHeader || startsWithTag(line)) {
             rowLines.push_back(line);
         } else {
-            keepLine(document.layout, {static_cast<int>(rowLines.size()), keptKindOf(key),
-                                       std::string(rawLine)});
+            keepLine(document.layout,
+                     {static_cast<int>(rowLines.size()), keptKindOf(key), std::string(rawLine)});
         }
     }
     document.rows.reserve(rowLines.size());

@@ -87,10 +87,9 @@ std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows,
         return std::any_of(layout.lines.begin(), layout.lines.end(),
                            [kind](const KeptLine& kept) { return kept.kind == kind; });
     };
-    const auto lastBox = std::find_if(layout.lines.rbegin(), layout.lines.rend(),
-                                      [](const KeptLine& kept) {
-                                          return kept.kind != KeptLineKind::Other;
-                                      });
+    const auto lastBox =
+        std::find_if(layout.lines.rbegin(), layout.lines.rend(),
+                     [](const KeptLine& kept) { return kept.kind != KeptLineKind::Other; });
     const std::ptrdiff_t missingAfter =
         lastBox == layout.lines.rend() ? -1 : std::distance(lastBox, layout.lines.rend()) - 1;
     const auto writeMissingBoxes = [&] {

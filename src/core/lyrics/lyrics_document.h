@@ -41,7 +41,9 @@ public:
     void setObserver(DocumentObserver* observer) { observer_ = observer; }
     // Told after every change of the user's content (not of the header row's captions), so the
     // lyrics can be kept safe a little later.
-    void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+    void setChangeListener(std::function<void()> listener) {
+        changeListener_ = std::move(listener);
+    }
     // Counts the changes of the user's content; equal numbers mean nothing changed between.
     uint64_t revision() const { return revision_; }
 

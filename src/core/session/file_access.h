@@ -25,8 +25,8 @@ class DiskFileAccess final : public FileAccess {
 public:
     bool exists(const std::string& path) override;
     std::string readLyrics(const std::string& path) override;
-    void saveLrc(const std::string& path, const LrcHeader& songInfo,
-                 std::span<const LyricRow> rows, const FileLayout& layout) override;
+    void saveLrc(const std::string& path, const LrcHeader& songInfo, std::span<const LyricRow> rows,
+                 const FileLayout& layout) override;
 };
 
 }  // namespace core
