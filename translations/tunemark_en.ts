@@ -142,6 +142,42 @@
         <source>所有时间标签平移（毫秒，负数提前）：</source>
         <translation>Shift every time tag by (ms, negative for earlier):</translation>
     </message>
+    <message>
+        <source>歌词已修改，是否保存？</source>
+        <translation>The lyrics have changed. Save them?</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>（未保存过的歌词）</source>
+        <translation>(lyrics never saved)</translation>
+    </message>
+    <message>
+        <source>上次运行没有正常结束，留下了未保存的歌词：
+%1
+最后修改于 %2。</source>
+        <translation>Tunemark did not close normally last time and left unsaved lyrics:
+%1
+Last changed %2.</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>丢弃</source>
+        <translation>Discard</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -380,6 +416,10 @@
     <message>
         <source>0.001 秒 [mm:ss.xxx]</source>
         <translation>0.001 s [mm:ss.xxx]</translation>
+    </message>
+    <message>
+        <source>将偏移写入时间标签</source>
+        <translation>Apply the offset to the tags</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +11,9 @@ struct OpenChoice {
     QStringList files;
     int filterIndex = 1;
 };
+
+// The answers to "歌词已修改，是否保存？" before unsaved lyrics would be dropped.
+enum class UnsavedChoice { Save, Discard, Cancel };
 
 // The window's dialogs and message boxes, behind an interface so tests can answer them.
 class AppDialogs {
@@ -32,4 +36,9 @@ public:
     virtual void showErrorListBox(const QString& text, const QStringList& errors) = 0;
     // Asks by how many milliseconds (signed) to move every time tag; nothing when cancelled.
     virtual std::optional<int> askTagShift() = 0;
+    // Asks whether to save the unsaved lyrics before they are closed or replaced.
+    virtual UnsavedChoice askSaveChanges() = 0;
+    // Offers lyrics left unsaved by a run that did not end cleanly, naming their file (or
+    // none) and when they were last changed: true to restore them, false to discard them.
+    virtual bool askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) = 0;
 };

@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSessionManager>
 #include <QStyleOption>
 #include <QTimer>
 #include <exception>
@@ -157,13 +158,21 @@ int runTunemark(const StartupParts& parts) {
             form1->setHelpWindow(form2.get());
         });
     });
+    // Logging out asks about unsaved lyrics like closing the window does.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, form1.get(),
+                     [form = form1.get()](QSessionManager& manager) {
+                         const bool mayAsk = manager.allowsInteraction();
+                         const bool proceed = form->prepareForSessionEnd(mayAsk);
+                         if (mayAsk) manager.release();
+                         if (!proceed) manager.cancel();
+                     });
     form1->show();
-    // After the window shows, so that a file's error box appears over it.
-    if (!parts.files.empty()) {
-        QTimer::singleShot(0, form1.get(), [form = form1.get(), files = parts.files] {
-            form->openGivenFiles(files);
-        });
-    }
+    // After the window shows, so that a question or a file's error box appears over it; what a
+    // crashed run left comes first, before given files could replace it.
+    QTimer::singleShot(0, form1.get(), [form = form1.get(), files = parts.files] {
+        form->offerRecovery();
+        if (!files.empty()) form->openGivenFiles(files);
+    });
     const int code = QApplication::exec();
     settings->setValue(setting::kWindowGeometry, form1->saveGeometry());
     form2.reset();

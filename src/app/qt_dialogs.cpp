@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -229,4 +230,41 @@ std::optional<int> QtDialogs::askTagShift() {
         kLimitMs, 10, &accepted);
     if (!accepted) return std::nullopt;
     return shift;
+}
+
+UnsavedChoice QtDialogs::askSaveChanges() {
+    QMessageBox box(QMessageBox::Warning, kApplicationTitle,
+                    QApplication::translate("QtDialogs", "歌词已修改，是否保存？"),
+                    QMessageBox::NoButton, window_);
+    QPushButton* save =
+        box.addButton(QApplication::translate("QtDialogs", "保存"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QApplication::translate("QtDialogs", "不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel =
+        box.addButton(QApplication::translate("QtDialogs", "取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return UnsavedChoice::Save;
+    if (box.clickedButton() == discard) return UnsavedChoice::Discard;
+    return UnsavedChoice::Cancel;
+}
+
+bool QtDialogs::askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) {
+    const QString file = lyricsFile.isEmpty()
+                             ? QApplication::translate("QtDialogs", "（未保存过的歌词）")
+                             : lyricsFile;
+    const QString text =
+        QApplication::translate("QtDialogs",
+                                "上次运行没有正常结束，留下了未保存的歌词：\n%1\n最后修改于 %2。")
+            .arg(file, QLocale().toString(lastChange, QLocale::ShortFormat));
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::NoButton, window_);
+    QPushButton* restore =
+        box.addButton(QApplication::translate("QtDialogs", "恢复"), QMessageBox::AcceptRole);
+    box.addButton(QApplication::translate("QtDialogs", "丢弃"), QMessageBox::DestructiveRole);
+    // Closing the box loses nothing: it restores.
+    box.setDefaultButton(restore);
+    box.setEscapeButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
 }

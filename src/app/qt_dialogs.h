@@ -27,6 +27,8 @@ public:
     void showErrorBox(const QString& text) override;
     void showErrorListBox(const QString& text, const QStringList& errors) override;
     std::optional<int> askTagShift() override;
+    UnsavedChoice askSaveChanges() override;
+    bool askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) override;
 
 private:
     QFileDialog* openDialog();

@@ -163,10 +163,9 @@ TEST(LrcRoundTrip, EveryCarriedDocumentReadsBackWithTheSameRows) {
     }
 }
 
-TEST(LrcRoundTrip, LineFeedFileSavesBackWithCrLf) {
+TEST(LrcRoundTrip, LineFeedFileSavesBackWithLineFeeds) {
     const LrcDocument read = parseLrc("[ti:A]\n[00:01.00]x\nplain\n[00:02.5]\n");
-    EXPECT_EQ(formatLrc(read),
-              "[ti:A]\r\n[ar:]\r\n[al:]\r\n[offset:]\r\n[00:01.00]x\r\nplain\r\n[00:02.5]\r\n");
+    EXPECT_EQ(formatLrc(read), "[ti:A]\n[ar:]\n[al:]\n[offset:]\n[00:01.00]x\nplain\n[00:02.5]\n");
 }
 
 }  // namespace

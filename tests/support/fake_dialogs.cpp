@@ -23,3 +23,19 @@ std::optional<int> FakeDialogs::askTagShift() {
     tagShiftAnswers.pop_front();
     return answer;
 }
+
+UnsavedChoice FakeDialogs::askSaveChanges() {
+    ++saveChangesQuestions;
+    if (saveChangesAnswers.empty()) return UnsavedChoice::Discard;
+    const UnsavedChoice answer = saveChangesAnswers.front();
+    saveChangesAnswers.pop_front();
+    return answer;
+}
+
+bool FakeDialogs::askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) {
+    restoreCalls.push_back({lyricsFile, lastChange});
+    if (restoreAnswers.empty()) return true;
+    const bool answer = restoreAnswers.front();
+    restoreAnswers.pop_front();
+    return answer;
+}

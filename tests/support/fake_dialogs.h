@@ -22,6 +22,16 @@ public:
     std::deque<std::optional<OpenChoice>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<int>> tagShiftAnswers;
+    // Unanswered, the save question discards (so closing and opening go on as they always
+    // did) and a recovery is restored.
+    std::deque<UnsavedChoice> saveChangesAnswers;
+    std::deque<bool> restoreAnswers;
+    int saveChangesQuestions = 0;
+    struct RestoreCall {
+        QString lyricsFile;
+        QDateTime lastChange;
+    };
+    std::vector<RestoreCall> restoreCalls;
     std::vector<OpenCall> openCalls;
     std::vector<SaveCall> saveCalls;
     QStringList messages;        // plain message boxes
@@ -39,6 +49,8 @@ public:
         terminalErrors << errors;
     }
     std::optional<int> askTagShift() override;
+    UnsavedChoice askSaveChanges() override;
+    bool askRestoreRecovery(const QString& lyricsFile, const QDateTime& lastChange) override;
 
 private:
     int lastFilterIndex_ = 1;

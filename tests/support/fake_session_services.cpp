@@ -15,9 +15,9 @@ std::string FakeFileAccess::readLyrics(const std::string& path) {
 }
 
 void FakeFileAccess::saveLrc(const std::string& path, const core::LrcHeader& songInfo,
-                             std::span<const core::LyricRow> rows) {
+                             std::span<const core::LyricRow> rows, const core::FileLayout& layout) {
     if (saveError_) throw core::IoError(*saveError_);
-    saves_.push_back({path, songInfo, {rows.begin(), rows.end()}});
+    saves_.push_back({path, songInfo, {rows.begin(), rows.end()}, layout});
 }
 
 std::string MarkingTextConverter::convert(std::string_view bytes, core::TextEncoding from,

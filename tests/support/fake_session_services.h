@@ -16,6 +16,7 @@ public:
         std::string path;
         core::LrcHeader songInfo;
         std::vector<core::LyricRow> rows;
+        core::FileLayout layout;
     };
 
     void put(const std::string& path, std::string bytes = {}) { files_[path] = std::move(bytes); }
@@ -29,7 +30,7 @@ public:
     bool exists(const std::string& path) override;
     std::string readLyrics(const std::string& path) override;
     void saveLrc(const std::string& path, const core::LrcHeader& songInfo,
-                 std::span<const core::LyricRow> rows) override;
+                 std::span<const core::LyricRow> rows, const core::FileLayout& layout) override;
 
 private:
     std::map<std::string, std::string> files_;

@@ -51,7 +51,7 @@ void TForm1::openGivenFiles(const std::vector<std::string>& paths) {
             session_.openSongs(given.songs);
         }));
     }
-    if (!given.lyrics.empty()) {
+    if (!given.lyrics.empty() && settleUnsavedChanges()) {
         // The name decides how the file is read, whatever the dialog's file-type entry is.
         const int entry =
             endsWithNoCase(given.lyrics, ".txt") ? kTextFilterEntry : kLyricsFilterEntry;

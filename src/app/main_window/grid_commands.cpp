@@ -59,6 +59,7 @@ void TForm1::createGridCommands() {
     add({QT_TR_NOOP("推后100毫秒"), Keys{QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right)},
          [this] { nudgeCurrentTag(100); }});
     add({QT_TR_NOOP("全部平移…"), {}, [this] { shiftAllTags(); }});
+    add({QT_TR_NOOP("将偏移写入时间标签"), {}, [this] { bakeOffset(); }});
     gridMenu_->addSeparator();
     add({QT_TR_NOOP("暂停/继续"), Keys{QKeySequence(Qt::CTRL | Qt::Key_Space)},
          [this] { epEfTrBtn4Click(); }});

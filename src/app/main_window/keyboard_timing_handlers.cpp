@@ -38,6 +38,11 @@ void TForm1::shiftAllTags() {
     if (const std::optional<int> shift = dialogs_.askTagShift()) session_.shiftAllTags(*shift);
 }
 
+void TForm1::bakeOffset() {
+    const ShowAfter show{*this};
+    session_.bakeOffset();
+}
+
 void TForm1::undoChange() {
     const ShowAfter show{*this};
     moveCurrentCell(session_.undo(currentCell()));

@@ -22,6 +22,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::epEfTrBtn9Click() {
+    if (!settleUnsavedChanges()) return;
     const auto choice = dialogs_.openFiles(tr("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc"));
     if (choice)
         openLyricsFile(QFile::encodeName(choice->files.first()).toStdString(), choice->filterIndex);
@@ -36,9 +37,15 @@ void TForm1::openLyricsFile(const std::string& path, int filterIndex) {
 
 void TForm1::epEfTrBtn10Click() {
     const ShowAfter show{*this};
+    saveWithDialog();
+}
+
+bool TForm1::saveWithDialog() {
     const auto target = dialogs_.saveFile(QString::fromStdString(SongFolder),
                                           QString::fromStdString(session_.proposedLyricsName()));
-    if (target) session_.save(target->toStdString());
+    if (!target) return false;
+    session_.save(target->toStdString());
+    return true;
 }
 
 void TForm1::epEfTrBtn11Click() {

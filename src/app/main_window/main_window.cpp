@@ -13,6 +13,7 @@
 #include "app/fonts.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/recovery_keeper.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
@@ -157,6 +158,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     StatusBar1->addWidget(statusText, 1);
     setStatusBar(StatusBar1);
 
+    recovery_ = new RecoveryKeeper(session_, core::defaultRecoveryFolder(), this);
     createTimers();
     connectInputs();
     connectFollowAlong();
@@ -174,6 +176,14 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // Closed without a question (the desktop ended the session): the lyrics stay recoverable.
+    const bool discarded = discardedRevision_ == session_.document().revision();
+    if (session_.hasUnsavedChanges() && !discarded) {
+        recovery_->writeNow();
+    } else {
+        recovery_->finish();
+    }
+    delete recovery_;
     // The grid shows the session's document and may still write to it while it goes (an open
     // editor commits): it goes first, while the session is whole.
     delete takeCentralWidget();

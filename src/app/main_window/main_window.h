@@ -30,6 +30,7 @@ class QMenu;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class RecoveryKeeper;
 class QToolButton;
 class TForm2;
 
@@ -148,6 +149,7 @@ public:
     void nudgeCurrentTag(int32_t deltaMs);
     void playFromCurrentRow();
     void shiftAllTags();
+    void bakeOffset();
     void undoChange();
     void redoChange();
     // The song's own tags: its information into the boxes, its lyrics into the grid and back.
@@ -185,8 +187,20 @@ public:
     // lyrics; tests drive their own.
     void setMonotonicClock(std::function<int64_t()> nowMs) { nowMs_ = std::move(nowMs); }
 
+    // Unsaved lyrics are never dropped without a word: before the window closes (the title
+    // bar, Exit, Ctrl+Q) or another file replaces them, "歌词已修改，是否保存？" is asked.
+    // True when they may go: nothing unsaved, saved, or the user discarded them.
+    bool settleUnsavedChanges();
+    // The desktop's session is ending: asks when it may (false cancels the log-out); when it
+    // may not, the lyrics are kept in the recovery file at once.
+    bool prepareForSessionEnd(bool mayAsk);
+    // At start: offers the unsaved lyrics a crashed run left.
+    void offerRecovery();
+    RecoveryKeeper* recoveryKeeper() const { return recovery_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -199,6 +213,8 @@ private:
     void connectEvents();
     // The steps of Open lyrics after its dialog, shared with given files.
     void openLyricsFile(const std::string& path, int filterIndex);
+    // The save dialog and Save; false when the dialog was cancelled.
+    bool saveWithDialog();
     core::GridCell currentCell() const;
     void moveCurrentCell(std::optional<core::GridCell> cell);
     void connectInputs();
@@ -231,6 +247,9 @@ private:
     AppDialogs& dialogs_;
     TForm2* Form2 = nullptr;
     QMenu* gridMenu_ = nullptr;
+    RecoveryKeeper* recovery_ = nullptr;
+    // The document's revision the user chose to discard, so a close right after asks no more.
+    std::optional<uint64_t> discardedRevision_;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QActionGroup* speedGroup_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/main_window/main_window.h"
+#include "app/recovery_keeper.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/label_3d.h"
 #include "app/widgets/position_slider.h"
@@ -151,6 +152,8 @@ void TForm1::showUndoState() {
     undoAction_->setEnabled(session_.canUndo());
     redoAction_->setEnabled(session_.canRedo());
     setWindowModified(session_.isModified());
+    // After a save or an undo back to the saved lyrics no recovery file is left.
+    recovery_->settle();
 }
 
 void TForm1::showSpeed() {

@@ -6,7 +6,7 @@
 namespace core {
 
 DocumentHistory::Content DocumentHistory::contentOf(const LyricsDocument& document) {
-    return {document.lines(), document.songInfo(), document.encoding()};
+    return {document.lines(), document.songInfo(), document.encoding(), document.layout()};
 }
 
 void DocumentHistory::reset(const LyricsDocument& document) {
@@ -15,19 +15,23 @@ void DocumentHistory::reset(const LyricsDocument& document) {
     redo_.clear();
     mergeable_ = false;
     cleanState_ = currentState();
+    recordedRevision_ = document.revision();
 }
 
 bool DocumentHistory::mergesInto(const Step& step, std::string_view mergeKey) const {
     return !mergeKey.empty() && step.mergeKey == mergeKey && step.before.lines.empty() &&
-           step.after.lines.empty() && step.before.encoding == step.after.encoding;
+           step.after.lines.empty() && step.before.encoding == step.after.encoding &&
+           step.before.layout == step.after.layout;
 }
 
 void DocumentHistory::record(const LyricsDocument& document, std::string_view mergeKey) {
+    recordedRevision_ = document.revision();
     const std::vector<LyricRow>& was = baseline_.lines;
     const std::vector<LyricRow>& now = document.lines();
     const bool sameInfo = baseline_.songInfo == document.songInfo();
     const bool sameEncoding = baseline_.encoding == document.encoding();
-    if (sameInfo && sameEncoding && was == now) return;
+    const bool sameLayout = baseline_.layout == document.layout();
+    if (sameInfo && sameEncoding && sameLayout && was == now) return;
 
     // Only the lines between the equal beginning and the equal end are kept.
     const auto common = std::mismatch(was.begin(), was.end(), now.begin(), now.end());
@@ -40,10 +44,10 @@ void DocumentHistory::record(const LyricsDocument& document, std::string_view me
     step.firstLine = first;
     step.before = {std::vector<LyricRow>(was.begin() + static_cast<std::ptrdiff_t>(first),
                                          was.end() - static_cast<std::ptrdiff_t>(tail)),
-                   baseline_.songInfo, baseline_.encoding};
+                   baseline_.songInfo, baseline_.encoding, baseline_.layout};
     step.after = {std::vector<LyricRow>(now.begin() + static_cast<std::ptrdiff_t>(first),
                                         now.end() - static_cast<std::ptrdiff_t>(tail)),
-                  document.songInfo(), document.encoding()};
+                  document.songInfo(), document.encoding(), document.layout()};
     step.mergeKey = std::string(mergeKey);
     step.state = nextState_++;
 
@@ -61,6 +65,7 @@ void DocumentHistory::record(const LyricsDocument& document, std::string_view me
                     now.end() - static_cast<std::ptrdiff_t>(tail)});
     baseline_.songInfo = recorded.after.songInfo;
     baseline_.encoding = recorded.after.encoding;
+    baseline_.layout = recorded.after.layout;
     mergeable_ = true;
 }
 
@@ -105,10 +110,13 @@ std::optional<int> DocumentHistory::apply(LyricsDocument& document, const Step& 
     }
     document.setEncoding(to.encoding);
     document.setSongInfo(to.songInfo);
+    document.setLayout(to.layout);
     spliceBaseline(step.firstLine, from.lines.size(), to.lines);
     baseline_.songInfo = to.songInfo;
     baseline_.encoding = to.encoding;
+    baseline_.layout = to.layout;
     mergeable_ = false;
+    recordedRevision_ = document.revision();
     return firstRow;
 }
 

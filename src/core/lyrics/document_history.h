@@ -38,17 +38,23 @@ public:
         mergeable_ = false;
     }
     bool isClean() const { return cleanState_ == currentState(); }
+    // The document has changes that no record has taken yet, such as typing in an open cell.
+    bool hasUnrecordedChanges(const LyricsDocument& document) const {
+        return document.revision() != recordedRevision_;
+    }
 
 private:
     struct Content {
         std::vector<LyricRow> lines;
         LrcHeader songInfo;
         TextEncoding encoding = TextEncoding::Utf8;
+        FileLayout layout;
     };
     struct Side {
         std::vector<LyricRow> lines;  // the changed lines, from the step's first line on
         LrcHeader songInfo;
         TextEncoding encoding = TextEncoding::Utf8;
+        FileLayout layout;
     };
     struct Step {
         std::size_t firstLine = 0;  // index into the lines, 0 = grid row 1
@@ -73,7 +79,8 @@ private:
     std::vector<Step> redo_;
     uint64_t nextState_ = 1;
     uint64_t cleanState_ = 0;
-    bool mergeable_ = false;  // the last step was recorded, not undone, redone or saved
+    bool mergeable_ = false;         // the last step was recorded, not undone, redone or saved
+    uint64_t recordedRevision_ = 0;  // the document's revision at the last record
 };
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lyrics/file_layout.h"
 #include "core/lyrics/lyrics_table.h"
 
 namespace core {
@@ -20,6 +21,7 @@ struct LrcHeader {
 struct LrcDocument {
     LrcHeader header;
     std::vector<LyricRow> rows;
+    FileLayout layout{};  // the file's other lines and its line ends
 };
 
 }  // namespace core

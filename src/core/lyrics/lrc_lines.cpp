@@ -114,6 +114,12 @@ std::string_view offsetHeaderValue(std::string_view line) {
     return line.substr(kValueStart, line.size() - 1 - kValueStart);
 }
 
+std::string_view shortHeaderValue(std::string_view line) {
+    constexpr std::size_t kValueStart = 4;  // after "[ti:"
+    if (line.size() <= kValueStart + 1) return {};
+    return line.substr(kValueStart, line.size() - 1 - kValueStart);
+}
+
 std::size_t timeTagWidth(std::string_view text) {
     // Read through pointers, unchecked: this runs for every line of a file.
     const char* const begin = text.data();

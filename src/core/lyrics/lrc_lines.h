@@ -39,6 +39,9 @@ std::string_view trimLine(std::string_view line);
 // byte 8 up to, not including, the last byte, whatever that is, and is empty when there is none.
 bool isOffsetHeader(std::string_view line);
 std::string_view offsetHeaderValue(std::string_view line);
+// The value of a trimmed title, artist or album line, "[ti:" value "]": from byte 4 up to, not
+// including, the last byte; the closing "]" is not tested.
+std::string_view shortHeaderValue(std::string_view line);
 
 // The width of the time tag at the start of `text`, or 0 when none starts there. A time tag is
 // "[" 1-3 digits ":" 1-2 digits, optionally "." or ":" and 1-3 digits, then "]".

@@ -4,19 +4,11 @@
 
 #include "core/lyrics/lrc_lines.h"
 #include "core/lyrics/lyrics_file.h"
+#include "core/lyrics/utf8.h"
 
 namespace core {
 
 namespace {
-
-// The value of a header line: from byte `start` up to, not including, the last byte; the
-// closing "]" is not tested, so whatever byte ends the line is dropped.
-std::string headerValue(std::string_view line, std::size_t start) {
-    if (line.size() <= start + 1) return {};
-    return std::string(line.substr(start, line.size() - 1 - start));
-}
-
-constexpr std::size_t kShortValueStart = 4;  // after "[ti:"
 
 enum class HeaderKey { None, Title, Artist, Album, Offset };
 
@@ -49,13 +41,13 @@ bool isOtherHeaderLine(std::string_view line) {
 void applyHeaderLine(HeaderKey key, std::string_view line, LrcHeader& header) {
     switch (key) {
         case HeaderKey::Title:
-            header.title = headerValue(line, kShortValueStart);
+            header.title = std::string(shortHeaderValue(line));
             break;
         case HeaderKey::Artist:
-            header.artist = headerValue(line, kShortValueStart);
+            header.artist = std::string(shortHeaderValue(line));
             break;
         case HeaderKey::Album:
-            header.album = headerValue(line, kShortValueStart);
+            header.album = std::string(shortHeaderValue(line));
             break;
         case HeaderKey::Offset:
             header.offset = std::string(offsetHeaderValue(line));
@@ -63,6 +55,34 @@ void applyHeaderLine(HeaderKey key, std::string_view line, LrcHeader& header) {
         case HeaderKey::None:
             break;
     }
+}
+
+KeptLineKind keptKindOf(HeaderKey key) {
+    switch (key) {
+        case HeaderKey::Title:
+            return KeptLineKind::Title;
+        case HeaderKey::Artist:
+            return KeptLineKind::Artist;
+        case HeaderKey::Album:
+            return KeptLineKind::Album;
+        case HeaderKey::Offset:
+            return KeptLineKind::Offset;
+        case HeaderKey::None:
+            break;
+    }
+    return KeptLineKind::Other;
+}
+
+// Keeps a line that makes no row where it stands. Only the last line of each box header is
+// where the box's value is written back: an earlier one, whose value the later one replaced,
+// is kept as it was, so it still reads as replaced.
+void keepLine(FileLayout& layout, KeptLine line) {
+    if (line.kind != KeptLineKind::Other) {
+        for (KeptLine& earlier : layout.lines) {
+            if (earlier.kind == line.kind) earlier.kind = KeptLineKind::Other;
+        }
+    }
+    layout.lines.push_back(std::move(line));
 }
 
 }  // namespace
@@ -73,6 +93,7 @@ LrcDocument parseLrc(std::string_view data, std::size_t maxRows) {
     // once at its size: regrowing a table of large rows would copy them and touch twice the
     // memory, and splitting the file twice costs more than keeping the views.
     std::vector<std::string_view> rowLines;
+    document.layout.lineEnd = lineEndOf(withoutUtf8Bom(data));
     LineSplitter lines(data);
     std::string_view rawLine;
     while (lines.next(rawLine)) {
@@ -80,11 +101,15 @@ LrcDocument parseLrc(std::string_view data, std::size_t maxRows) {
         if (line.empty()) continue;
         const HeaderKey key = headerKey(line);
         applyHeaderLine(key, line, document.header);
-        // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one).
+        // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one); it is
+        // kept whole in its place, so a save writes it back.
         const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
         if (!isHeader || startsWithTag(line)) {
             if (rowLines.size() == maxRows) throwTooManyLyricLines();
             rowLines.push_back(line);
+        } else {
+            keepLine(document.layout,
+                     {static_cast<int>(rowLines.size()), keptKindOf(key), std::string(rawLine)});
         }
     }
     document.rows.reserve(rowLines.size());

@@ -4,18 +4,25 @@
 
 namespace core {
 
+void LyricsDocument::changed() {
+    ++revision_;
+    if (changeListener_) changeListener_();
+}
+
 template <typename Change>
 void LyricsDocument::changeLines(const LineChange& change, Change&& apply) {
     if (observer_ != nullptr) observer_->linesChanging(change);
     apply();
     ++linesRevision_;
     if (observer_ != nullptr) observer_->linesChanged(change);
+    changed();
 }
 
 void LyricsDocument::setCell(int column, int row, std::string bytes) {
     table_.setCell(column, row, std::move(bytes));
     ++linesRevision_;
     if (observer_ != nullptr) observer_->cellChanged(column, row);
+    if (row > 0) changed();
 }
 
 void LyricsDocument::setRowCount(int count) {
@@ -25,17 +32,26 @@ void LyricsDocument::setRowCount(int count) {
     const LineChange change = after > before
                                   ? LineChange{LineChange::Kind::Insert, before, after - 1}
                                   : LineChange{LineChange::Kind::Remove, after, before - 1};
-    changeLines(change, [&] { table_.setRowCount(after); });
+    changeLines(change, [&] {
+        table_.setRowCount(after);
+        keepPlacesWithin(layout_, after - 1);
+    });
 }
 
 void LyricsDocument::insertLineAfter(int row) {
     const int at = std::clamp(row, 0, rowCount() - 1);
-    changeLines({LineChange::Kind::Insert, at + 1, at + 1}, [&] { table_.insertLineAfter(at); });
+    changeLines({LineChange::Kind::Insert, at + 1, at + 1}, [&] {
+        table_.insertLineAfter(at);
+        keepPlacesAfterInsert(layout_, at);
+    });
 }
 
 bool LyricsDocument::deleteLine(int row) {
     if (row < 1 || row >= rowCount()) return false;
-    changeLines({LineChange::Kind::Remove, row, row}, [&] { table_.deleteLine(row); });
+    changeLines({LineChange::Kind::Remove, row, row}, [&] {
+        table_.deleteLine(row);
+        keepPlacesAfterDelete(layout_, row);
+    });
     return true;
 }
 
@@ -63,12 +79,26 @@ const std::string& LyricsDocument::songField(SongField field) const {
 
 void LyricsDocument::setSongField(SongField field, std::string bytes) {
     songFieldBytes(field) = std::move(bytes);
+    changed();
+}
+
+void LyricsDocument::setSongInfo(LrcHeader info) {
+    if (info == songInfo_) return;
+    songInfo_ = std::move(info);
+    changed();
 }
 
 void LyricsDocument::setEncoding(TextEncoding encoding) {
     if (encoding == encoding_) return;
     encoding_ = encoding;
     if (observer_ != nullptr) observer_->encodingChanged();
+    changed();
+}
+
+void LyricsDocument::setLayout(FileLayout layout) {
+    if (layout == layout_) return;
+    layout_ = std::move(layout);
+    changed();
 }
 
 }  // namespace core

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/lyrics/file_layout.h"
 #include "core/lyrics/lrc_document.h"
 #include "core/lyrics/lyrics_table.h"
 #include "core/lyrics/text_encoding.h"
@@ -32,10 +34,18 @@ public:
 enum class SongField { Title, Artist, Album, Offset };
 
 // The lyrics being edited: the rows as the grid numbers them (row 0 is the header, lyric line n
-// is row n), the four song information values, and the encoding of all these bytes.
+// is row n), the four song information values, the encoding of all these bytes, and the lines
+// of the file it came from that the grid does not show.
 class LyricsDocument {
 public:
     void setObserver(DocumentObserver* observer) { observer_ = observer; }
+    // Told after every change of the user's content (not of the header row's captions), so the
+    // lyrics can be kept safe a little later.
+    void setChangeListener(std::function<void()> listener) {
+        changeListener_ = std::move(listener);
+    }
+    // Counts the changes of the user's content; equal numbers mean nothing changed between.
+    uint64_t revision() const { return revision_; }
 
     int rowCount() const { return table_.rowCount(); }
     const std::string& cell(int column, int row) const { return table_.cell(column, row); }
@@ -53,7 +63,7 @@ public:
     const LrcHeader& songInfo() const { return songInfo_; }
     const std::string& songField(SongField field) const;
     void setSongField(SongField field, std::string bytes);
-    void setSongInfo(LrcHeader info) { songInfo_ = std::move(info); }
+    void setSongInfo(LrcHeader info);
 
     TextEncoding encoding() const { return encoding_; }
     void setEncoding(TextEncoding encoding);
@@ -61,8 +71,12 @@ public:
     // Changes with every change of a cell or of the lines, so that what is worked out from the
     // lines can be kept until they change.
     uint64_t linesRevision() const { return linesRevision_; }
+    // Kept lines move with the rows when lines are inserted or deleted.
+    const FileLayout& layout() const { return layout_; }
+    void setLayout(FileLayout layout);
 
 private:
+    void changed();
     std::string& songFieldBytes(SongField field);
     template <typename Change>
     void changeLines(const LineChange& change, Change&& apply);
@@ -71,7 +85,10 @@ private:
     LrcHeader songInfo_;
     TextEncoding encoding_ = TextEncoding::Utf8;
     uint64_t linesRevision_ = 0;
+    FileLayout layout_;
     DocumentObserver* observer_ = nullptr;
+    std::function<void()> changeListener_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/session/session.h"
+#include "core/timing/integer_text.h"
 #include "core/timing/tag_shift.h"
 
 namespace core {
@@ -43,17 +44,36 @@ void Session::nudge(GridCell current, int32_t deltaMs) {
     history_.record(document_);
 }
 
-void Session::shiftAllTags(int32_t deltaMs) {
-    if (deltaMs == 0) return;
-    for (int row = 1; row < document_.rowCount(); ++row) {
+namespace {
+
+void shiftTags(LyricsDocument& document, int32_t deltaMs, TagPrecision precision) {
+    for (int row = 1; row < document.rowCount(); ++row) {
         for (int column = 0; column < kTextColumn; ++column) {
             std::optional<std::string> moved =
-                shiftedTimeTag(document_.cell(column, row), deltaMs, tagPrecision_);
-            if (moved && *moved != document_.cell(column, row)) {
-                document_.setCell(column, row, std::move(*moved));
+                shiftedTimeTag(document.cell(column, row), deltaMs, precision);
+            if (moved && *moved != document.cell(column, row)) {
+                document.setCell(column, row, std::move(*moved));
             }
         }
     }
+}
+
+}  // namespace
+
+void Session::shiftAllTags(int32_t deltaMs) {
+    if (deltaMs == 0) return;
+    shiftTags(document_, deltaMs, tagPrecision_);
+    history_.record(document_);
+}
+
+void Session::bakeOffset() {
+    const std::string& text = document_.songField(SongField::Offset);
+    // An empty box is no offset; other text that is no number raises the conversion error.
+    if (text.empty()) return;
+    const int32_t offsetMs = parseInteger(text);
+    // A tag shows when the position plus the offset reaches it.
+    shiftTags(document_, offsetMs == INT32_MIN ? INT32_MAX : -offsetMs, tagPrecision_);
+    if (text != "0") document_.setSongField(SongField::Offset, "0");
     history_.record(document_);
 }
 

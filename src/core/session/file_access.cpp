@@ -15,8 +15,8 @@ std::string DiskFileAccess::readLyrics(const std::string& path) {
 }
 
 void DiskFileAccess::saveLrc(const std::string& path, const LrcHeader& songInfo,
-                             std::span<const LyricRow> rows) {
-    saveLrcFile(path, songInfo, rows);
+                             std::span<const LyricRow> rows, const FileLayout& layout) {
+    saveLrcFile(path, songInfo, rows, layout);
 }
 
 }  // namespace core

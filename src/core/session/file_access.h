@@ -17,7 +17,7 @@ public:
     virtual std::string readLyrics(const std::string& path) = 0;
     // Replaces the file without ever leaving it half-written.
     virtual void saveLrc(const std::string& path, const LrcHeader& songInfo,
-                         std::span<const LyricRow> rows) = 0;
+                         std::span<const LyricRow> rows, const FileLayout& layout) = 0;
 };
 
 // The real file system.
@@ -25,8 +25,8 @@ class DiskFileAccess final : public FileAccess {
 public:
     bool exists(const std::string& path) override;
     std::string readLyrics(const std::string& path) override;
-    void saveLrc(const std::string& path, const LrcHeader& songInfo,
-                 std::span<const LyricRow> rows) override;
+    void saveLrc(const std::string& path, const LrcHeader& songInfo, std::span<const LyricRow> rows,
+                 const FileLayout& layout) override;
 };
 
 }  // namespace core

@@ -38,6 +38,7 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
         // A file without a single line empties the lyric rows but keeps their number.
         if (rows.empty()) rows.resize(static_cast<std::size_t>(document_.rowCount() - 1));
         document_.replaceLines(std::move(rows));
+        document_.setLayout({{}, lineEndOf(bytes)});
         // The song information stays: in the new encoding it must show the same characters,
         // and a later save must not write it in another encoding than the lyrics.
         if (encoding != previousEncoding) {
@@ -51,8 +52,10 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
         document_.setEncoding(encoding);
         document_.setSongInfo(std::move(lrc.header));
         document_.replaceLines(std::move(lrc.rows));
+        document_.setLayout(std::move(lrc.layout));
     }
     history_.record(document_);
+    lyricsPath_ = path;
     const int lastRow = document_.rowCount() - 1;
     if (lastRow < 1) return std::nullopt;
     return GridCell{current.column, std::clamp(current.row, 1, lastRow)};
@@ -63,9 +66,10 @@ std::string Session::proposedLyricsName() const {
 }
 
 void Session::save(const std::string& path) {
-    files_.saveLrc(path, document_.songInfo(), document_.lines());
+    files_.saveLrc(path, document_.songInfo(), document_.lines(), document_.layout());
     history_.record(document_);
     history_.markClean();
+    lyricsPath_ = path;
 }
 
 GridCell Session::insertLineAfter(GridCell current) {
@@ -75,6 +79,26 @@ GridCell Session::insertLineAfter(GridCell current) {
     // as at start, so that typing goes into it at once.
     if (current.row >= 1) return current;
     return GridCell{0, 1};
+}
+
+RecoveryRecord Session::recoveryRecord(int64_t lastChangeMs) const {
+    return {document_.lines(), document_.songInfo(), document_.encoding(), document_.layout(),
+            lyricsPath_,       songs_.text,          lastChangeMs};
+}
+
+void Session::restore(const RecoveryRecord& record) {
+    document_.replaceLines({});
+    document_.setSongInfo({});
+    document_.setLayout({});
+    document_.setEncoding(TextEncoding::Utf8);
+    history_.reset(document_);
+    document_.setEncoding(record.encoding);
+    document_.setSongInfo(record.songInfo);
+    document_.replaceLines(record.lines);
+    document_.setLayout(record.layout);
+    history_.record(document_);
+    lyricsPath_ = record.lyricsPath;
+    if (!record.songPath.empty() && songs_.text.empty()) openSongs({record.songPath});
 }
 
 std::optional<GridCell> Session::deleteLine(GridCell current) {

@@ -9,6 +9,7 @@
 #include "core/lyrics/lyrics_document.h"
 #include "core/lyrics/lyrics_format.h"
 #include "core/session/cell_choice.h"
+#include "core/session/recovery_record.h"
 #include "core/session/song_list.h"
 #include "core/session/timer_switch.h"
 #include "core/timing/follow_along.h"
@@ -97,6 +98,8 @@ public:
                                        GridCell current);
     std::string proposedLyricsName() const;
     void save(const std::string& path);
+    // The lyrics file the document was last opened from or saved to; empty for a new one.
+    const std::string& lyricsPath() const { return lyricsPath_; }
     GridCell insertLineAfter(GridCell current);
     std::optional<GridCell> deleteLine(GridCell current);
 
@@ -137,6 +140,9 @@ public:
     void playFromRow(GridCell current);
     // Every time tag of the document; a tag that would go below zero becomes zero.
     void shiftAllTags(int32_t deltaMs);
+    // Moves every time tag by the offset box's value and sets the offset to 0, as one step: the
+    // lyrics then show at the same moments in players that ignore the offset header.
+    void bakeOffset();
 
     // Edits the user makes in the window, each recorded for undo.
     void cellEditEnded();
@@ -150,6 +156,15 @@ public:
     bool canRedo() const { return history_.canRedo(); }
     // Changed since it was opened or saved.
     bool isModified() const { return !history_.isClean(); }
+    // Changed, counting changes not yet recorded as a step (typing in an open cell editor).
+    bool hasUnsavedChanges() const {
+        return isModified() || history_.hasUnrecordedChanges(document_);
+    }
+
+    // The unsaved document as a recovery file keeps it, and back: a restored document is
+    // opened as unsaved changes (an undo step away from an empty document).
+    RecoveryRecord recoveryRecord(int64_t lastChangeMs) const;
+    void restore(const RecoveryRecord& record);
 
 private:
     // The slider's value set by a command; a real change acts as the user's would.
@@ -182,6 +197,7 @@ private:
     bool lengthPending_ = false;  // playing, and the player does not know the length yet
     int32_t reactionTimeMs_ = 0;
     TagPrecision tagPrecision_ = TagPrecision::Hundredths;
+    std::string lyricsPath_;
 };
 
 }  // namespace core
