@@ -1,6 +1,9 @@
 // Files given from outside: the command line's parser, and files handed to the window from the
 // command line or dropped on it. Songs are told by their content, a lyrics file by its name.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -28,6 +31,8 @@ private slots:
     void givenFilesOpen_data();
     void givenFilesOpen();
     void droppedFilesOpenAsGivenOnes();
+    void saveProposesTheChosenSongsFolder_data();
+    void saveProposesTheChosenSongsFolder();
 
 private:
     QString fixture(const QString& name) const { return fixtures_ + QLatin1Char('/') + name; }
@@ -148,6 +153,36 @@ void GivenFilesTest::droppedFilesOpenAsGivenOnes() {
     QCOMPARE(window.form->ComboBox1->currentText(), fixture("vbr_xing.mp3"));
     QCOMPARE(window.form->StringGrid1->gridModel()->cell(kTextColumn, 2), std::string("Two"));
     QVERIFY(window.dialogs.errorBoxes.isEmpty());
+}
+
+void GivenFilesTest::saveProposesTheChosenSongsFolder_data() {
+    QTest::addColumn<bool>("typedFromAnotherFolder");
+    QTest::newRow("a song named relative to the working folder") << false;
+    QTest::newRow("a song typed from another folder than the list's") << true;
+}
+
+// The lyrics go next to the song, where playing it finds them, whatever folder the last save
+// or the song list's songs were in.
+void GivenFilesTest::saveProposesTheChosenSongsFolder() {
+    QFETCH(bool, typedFromAnotherFolder);
+    QTemporaryDir songFolder;
+    const QString song = songFolder.filePath(QStringLiteral("tune.mp3"));
+    QVERIFY(QFile::copy(fixture("cbr_128k.mp3"), song));
+    const QString workingFolder = QDir::currentPath();
+    WindowFixture window;
+    if (typedFromAnotherFolder) {
+        window.form->openGivenFiles({fixture("vorbis.ogg")});
+        window.form->ComboBox1->lineEdit()->setText(song);
+    } else {
+        QVERIFY(QDir::setCurrent(songFolder.path()));
+        window.form->openGivenFiles({QStringLiteral("tune.mp3")});
+        QVERIFY(QDir::setCurrent(workingFolder));
+    }
+    window.dialogs.saveAnswers.push_back(std::nullopt);
+    window.form->epEfTrBtn10Click();
+    QCOMPARE(window.dialogs.saveCalls.size(), size_t{1});
+    QCOMPARE(window.dialogs.saveCalls[0].folder, songFolder.path());
+    QCOMPARE(window.dialogs.saveCalls[0].fileName, songFolder.filePath(QStringLiteral("tune.lrc")));
 }
 
 QTEST_MAIN(GivenFilesTest)

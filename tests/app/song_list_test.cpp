@@ -10,6 +10,7 @@
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
+#include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
 #include "support/transport_steps.h"
 
@@ -56,6 +57,8 @@ private slots:
     void typedPathPlaysOnceItNamesAFile();
     void typedMissingFileIsReportedOnceOnEnter();
     void programChangesDoNotPlay();
+    void openingAnotherSongReplacesTheList();
+    void afterFocusInTheListOnlyAPickPlays();
 };
 
 void SongListTest::clickIntoTheListThenOnATagCellKeepsPlaying() {
@@ -178,6 +181,50 @@ void SongListTest::programChangesDoNotPlay() {
     w.form->ComboBox1->setCurrentIndex(1);
     w.form->ComboBox1->setEditText(songs.paths[0]);
     QVERIFY(w.player.calls().empty());
+    QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+// Also with as many songs as before: the list shows the songs opened last, and only them.
+void SongListTest::openingAnotherSongReplacesTheList() {
+    WindowFixture w;
+    SongFiles songs(4);
+    openSongs(w, {songs.paths[0]});
+    openSongs(w, {songs.paths[1]});
+    QCOMPARE(w.form->ComboBox1->count(), 1);
+    QCOMPARE(w.form->ComboBox1->itemText(0), songs.paths[1]);
+    openSongs(w, {songs.paths[2], songs.paths[3]});
+    openSongs(w, {songs.paths[3], songs.paths[0]});
+    QCOMPARE(w.form->ComboBox1->itemText(0), songs.paths[3]);
+    QCOMPARE(w.form->ComboBox1->itemText(1), songs.paths[0]);
+    // Picking the first entry plays the song it shows.
+    QTest::keyClick(w.form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(commandsOf(w.player), QStringList({"load " + songs.paths[3], "start"}));
+}
+
+// The focus left in the list's text across Stop and Open songs: clicking the slider afterwards
+// moves the song, it does not play it again from the start.
+void SongListTest::afterFocusInTheListOnlyAPickPlays() {
+    WindowFixture w;
+    SongFiles songs(2);
+    playingAt(w, songs, 30000);
+    activate(*w.form);
+    clickInto(w.form->ComboBox1->lineEdit());
+    pressCell(w.form->StringGrid1, 1, 1);
+    w.form->epEfTrBtn3Click();
+    openSongs(w, {songs.paths[1]});
+    w.form->epEfTrBtn2Click();
+    w.player.setPlayState(PlayState::Playing);
+    w.player.setLength(225000);
+    w.form->Timer4Timer();
+    w.player.setPosition(4200);
+    w.form->Timer1Timer();
+    w.player.clearCalls();
+
+    PositionSlider* slider = w.form->epBMPSlider1;
+    const QRect track = slider->rect();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(track.right() - 3, track.center().y()));
+    QCOMPARE(commandsOf(w.player), QStringList{"seek 26700"});
+    QVERIFY(!w.form->ComboBox1->hasFocus());
     QVERIFY(w.dialogs.messages.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Files given from outside: the command line and drops on the window.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <cstdio>
@@ -29,8 +30,11 @@ QStringList localFiles(const QMimeData* data) {
 }  // namespace
 
 void TForm1::openGivenFiles(const QStringList& paths) {
+    // Full paths, as the open dialog gives them: the song list shows them, and Save proposes
+    // the song's own folder.
     std::vector<std::string> names;
-    for (const QString& path : paths) names.push_back(path.toStdString());
+    for (const QString& path : paths)
+        names.push_back(QFileInfo(path).absoluteFilePath().toStdString());
     const GivenFiles given = sortGivenFiles(names);
     // Each part under its own guard, so a lyrics file that cannot be read leaves the songs.
     if (!given.songs.empty()) {

@@ -33,7 +33,7 @@ void TForm1::openLyricsFile(const QString& path, int filterIndex) {
 
 void TForm1::epEfTrBtn10Click() {
     const ShowAfter show{*this};
-    const auto target = dialogs_.saveFile(QString::fromStdString(SongFolder),
+    const auto target = dialogs_.saveFile(QString::fromStdString(session_.proposedLyricsFolder()),
                                           QString::fromStdString(session_.proposedLyricsName()));
     if (target) session_.save(target->toStdString());
 }

@@ -198,6 +198,7 @@ private:
     void showSpeed();
     void rememberSpeed();
     void showSongList();
+    std::vector<std::string> songListItems() const;
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
     struct ShowAfter {

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/main_window.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/label_3d.h"
@@ -37,12 +38,13 @@ void showText(QLabel* label, const QString& text) {
 
 void TForm1::showSession() {
     const core::PlaybackState& state = session_.state();
-    if (Edit1->bytes() != state.clockText) Edit1->setBytes(state.clockText);
+    if (Edit1->bytes() != state.clockText) Edit1->showBytes(state.clockText);
     {
         // The session has acted on its own changes already.
         const QSignalBlocker quiet(epBMPSlider1);
         epBMPSlider1->setMaxValue(state.slider.maxValue);
-        epBMPSlider1->setValue(state.slider.value);
+        // The clock does not pull the handle from under the user's mouse.
+        if (!epBMPSlider1->isSliderDown()) epBMPSlider1->setValue(state.slider.value);
         epBMPSlider1->setIncrement(state.slider.increment);
     }
     epBMPSlider1->setEnabled(state.slider.enabled);
@@ -65,13 +67,19 @@ void TForm1::showSongList() {
     const core::SongList& songs = session_.songs();
     const QString text = QString::fromStdString(songs.text);
     const QSignalBlocker quiet(ComboBox1);
-    if (ComboBox1->count() != songs.count()) {
+    if (songListItems() != songs.entries) {
         ComboBox1->clear();
         for (const std::string& song : songs.entries)
             ComboBox1->addItem(QString::fromStdString(song));
     }
     if (ComboBox1->currentIndex() != songs.current) ComboBox1->setCurrentIndex(songs.current);
     if (ComboBox1->currentText() != text) ComboBox1->setEditText(text);
+}
+
+std::vector<std::string> TForm1::songListItems() const {
+    std::vector<std::string> items;
+    for (int i = 0; i < ComboBox1->count(); ++i) items.push_back(ComboBox1->itemText(i).toStdString());
+    return items;
 }
 
 void TForm1::showSongInfo() {
@@ -85,7 +93,7 @@ void TForm1::showSongInfo() {
     Edit1->setEncoding(document.encoding());
     for (const auto& [box, field] : boxes) {
         box->setEncoding(document.encoding());
-        if (box->bytes() != document.songField(field)) box->setBytes(document.songField(field));
+        if (box->bytes() != document.songField(field)) box->showBytes(document.songField(field));
     }
 }
 
@@ -110,6 +118,15 @@ void TForm1::connectInputs() {
         {Edit4, SongField::Album},
         {Edit5, SongField::Offset},
     };
+    // A cell's text, from the editor or from outside it, is the session's to write.
+    StringGrid1->gridModel()->setCellEditHandler([this](int column, int row, std::string bytes) {
+        if (StringGrid1->isEditorOpen()) {
+            session_.typeIntoCell({column, row}, std::move(bytes));
+        } else {
+            session_.setCellText({column, row}, std::move(bytes));
+            showUndoState();
+        }
+    });
     for (const auto& [box, field] : boxes) {
         connect(box, &ByteLineEdit::bytesChanged, this, [this, box = box, field = field] {
             session_.setSongField(field, box->bytes());

@@ -18,7 +18,7 @@ constexpr int32_t kEndOfSongMs = 500;
 void Session::startWatchTick() {
     if (player_.playState() != PlayState::Playing) return;
     const int32_t length = player_.length();
-    setSliderMax(std::max(length, 0));  // may move the value, which may seek
+    setSliderMax(std::max(length, 0));
     state_.lengthText = lengthLabelText(length);
     state_.slider.increment = state_.slider.maxValue / 10;
     state_.clock.start();
@@ -39,7 +39,9 @@ void Session::clockTick() {
         stop();
         return;
     }
-    setSliderValue(position);  // seeks after a jump
+    // The clock only shows where the player is; the user's seeks went to it already. It leaves
+    // the slider to a user who drags it.
+    if (!state_.slider.held) setSliderValue(position);
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
     state_.clockShowsThisPlay = true;
