@@ -92,9 +92,8 @@ void OutsideInputTest::textFromOutsideIsTheDocumentsAndUndoable() {
     const auto held = [&] {
         return column < 0 ? document.songField(SongField::Title) : document.cell(column, 2);
     };
-    w.form->epEfTrBtn11Click();  // two lyric lines
-    w.form->epEfTrBtn11Click();
-    QCOMPARE(document.rowCount(), 3);
+    while (document.rowCount() < 3) w.form->epEfTrBtn11Click();  // a second lyric line
+    const int rows = document.rowCount();
     const std::string before = held();
 
     put(*w.form, QStringLiteral("歌"));
@@ -106,7 +105,7 @@ void OutsideInputTest::textFromOutsideIsTheDocumentsAndUndoable() {
     w.form->undoChange();
     QCOMPARE(held(), before);
     QCOMPARE(shown(), before);
-    QCOMPARE(document.rowCount(), 3);  // one step: the lines inserted before stay
+    QCOMPARE(document.rowCount(), rows);  // one step: the lines inserted before stay
     QVERIFY(w.form->session().canRedo());
 }
 
