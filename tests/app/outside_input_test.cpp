@@ -95,6 +95,10 @@ void OutsideInputTest::textFromOutsideIsTheDocumentsAndUndoable() {
     while (document.rowCount() < 3) w.form->epEfTrBtn11Click();  // a second lyric line
     const int rows = document.rowCount();
     const std::string before = held();
+    QTemporaryDir dir;
+    w.dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("saved.lrc")));
+    w.form->epEfTrBtn10Click();
+    QVERIFY(!w.form->isWindowModified());
 
     put(*w.form, QStringLiteral("歌"));
     QCOMPARE(QString::fromStdString(held()), QStringLiteral("歌"));
@@ -107,6 +111,7 @@ void OutsideInputTest::textFromOutsideIsTheDocumentsAndUndoable() {
     QCOMPARE(shown(), before);
     QCOMPARE(document.rowCount(), rows);  // one step: the lines inserted before stay
     QVERIFY(w.form->session().canRedo());
+    QVERIFY(!w.form->isWindowModified());
 }
 
 void OutsideInputTest::openedFileIsTheSavedState_data() {

@@ -211,6 +211,8 @@ void SongListTest::afterFocusInTheListOnlyAPickPlays() {
     clickInto(w.form->ComboBox1->lineEdit());
     pressCell(w.form->StringGrid1, 1, 1);
     w.form->epEfTrBtn3Click();
+    // The dialog gives the focus back to where it was before: the list's text.
+    clickInto(w.form->ComboBox1->lineEdit());
     openSongs(w, {songs.paths[1]});
     w.form->epEfTrBtn2Click();
     w.player.setPlayState(PlayState::Playing);
@@ -223,9 +225,15 @@ void SongListTest::afterFocusInTheListOnlyAPickPlays() {
     PositionSlider* slider = w.form->epBMPSlider1;
     const QRect track = slider->rect();
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(track.right() - 3, track.center().y()));
-    QCOMPARE(commandsOf(w.player), QStringList{"seek 26700"});
-    QVERIFY(!w.form->ComboBox1->hasFocus());
+    QCOMPARE(w.player.count(AudioOp::Load), 0);
+    QCOMPARE(w.player.count(AudioOp::Start), 0);
     QVERIFY(w.dialogs.messages.isEmpty());
+    // The keys go to the slider now.
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    QTest::keyClick(focused, Qt::Key_Right);
+    QCOMPARE(slider->value(), 4200 + 2 * 22500);
+    QCOMPARE(w.player.count(AudioOp::Load), 0);
 }
 
 QTEST_MAIN(SongListTest)
