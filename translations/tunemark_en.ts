@@ -65,12 +65,23 @@
         <source>要打开的歌曲（MP3、WAV、FLAC、Ogg）或歌词文件（.lrc、.txt）。</source>
         <translation>Songs (MP3, WAV, FLAC, Ogg) or one lyrics file (.lrc, .txt) to open.</translation>
     </message>
+    <message>
+        <source>请运行 'tunemark --help' 查看用法。</source>
+        <translation>Try 'tunemark --help'.</translation>
+    </message>
 </context>
 <context>
     <name>CoreMessage</name>
     <message>
         <source>文件太大（超过100 MB），不能打开!</source>
         <translation>The file is too large (over 100 MB) to open!</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorList</name>
+    <message>
+        <source>以及另外 %1 个。</source>
+        <translation>and %1 more.</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,9 @@ public:
     virtual void showErrorDialog(const QString& text) = 0;
     // The application's standard error box; `text` is already in its final form.
     virtual void showErrorBox(const QString& text) = 0;
+    // The error box for several errors at once: `text` in the box, while the terminal gets every
+    // one of `errors`, one a line.
+    virtual void showErrorListBox(const QString& text, const QStringList& errors) = 0;
     // Asks by how many milliseconds (signed) to move every time tag; nothing when cancelled.
     virtual std::optional<int> askTagShift() = 0;
 };

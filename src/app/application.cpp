@@ -16,6 +16,7 @@
 #include "app/main_window/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
+#include "app/window_placement.h"
 #include "core/songs/audio_player.h"
 
 using namespace core;
@@ -145,7 +146,8 @@ int runTunemark(const StartupParts& parts) {
     form1->showSession();
     // A first run keeps the window where its layout puts it.
     if (settings->contains(setting::kWindowGeometry))
-        form1->restoreGeometry(settings->value(setting::kWindowGeometry).toByteArray());
+        restoreWindowPlacement(form1.get(),
+                               settings->value(setting::kWindowGeometry).toByteArray());
     // The hidden help window is made in the event loop's next turn after the main window has
     // first painted, so it does not hold up that paint; Help cannot be pressed any sooner.
     FirstPaintWatch::afterFirstPaint(form1.get(), [&form2, &form1, &dialogs] {
@@ -156,7 +158,7 @@ int runTunemark(const StartupParts& parts) {
     });
     form1->show();
     // After the window shows, so that a file's error box appears over it.
-    if (!parts.files.isEmpty()) {
+    if (!parts.files.empty()) {
         QTimer::singleShot(0, form1.get(), [form = form1.get(), files = parts.files] {
             form->openGivenFiles(files);
         });

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace core {
 class AudioPlayer;
@@ -16,8 +18,8 @@ struct StartupParts {
     std::function<std::unique_ptr<AppDialogs>()> makeDialogs;
     // Shows a failure that happened while the windows were created.
     std::function<void(const QString& message)> reportStartupFailure;
-    // Files given on the command line, opened once the window shows.
-    QStringList files;
+    // Files given on the command line, opened once the window shows, as the system's bytes.
+    std::vector<std::string> files;
     // Where the window's place is kept between runs; empty for the desktop's usual place.
     QString settingsFile;
 };

@@ -35,24 +35,20 @@ int currentLoopLevel() {
     QT_TRANSLATE_NOOP("CoreMessage", "文件太大（超过100 MB），不能打开!"),
 };
 
-void showErrorBox(AppDialogs& dialogs, const std::exception_ptr& error) {
+QString errorBoxTextOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& caught) {
         const QString text = QCoreApplication::translate("CoreMessage", caught.what());
-        dialogs.showErrorBox(QString::fromStdString(errorBoxText(text.toStdString())));
+        return QString::fromStdString(errorBoxText(text.toStdString()));
     }
+    return {};
 }
 
-}  // namespace
-
-void runGuarded(AppDialogs& dialogs, const std::function<void()>& handler) {
+// Runs `handler` as its own guard frame; the error it or an event it raised let through.
+std::exception_ptr runInFrame(const std::function<void()>& handler) {
     std::vector<GuardFrame*>& frames = runningGuards();
-    GuardFrame* outer = frames.empty() ? nullptr : frames.back();
     GuardFrame frame{currentLoopLevel(), nullptr};
-    // Raised by the outer handler itself, not delivered by a modal window's own loop.
-    const bool nested = outer != nullptr && outer->loopLevel == frame.loopLevel;
-
     frames.push_back(&frame);
     std::exception_ptr error;
     try {
@@ -62,14 +58,29 @@ void runGuarded(AppDialogs& dialogs, const std::function<void()>& handler) {
     }
     frames.pop_back();
     // An error of a nested event that the handler did not pass on is not lost either.
-    if (error == nullptr) error = frame.nestedError;
+    return error != nullptr ? error : frame.nestedError;
+}
+
+}  // namespace
+
+void runGuarded(AppDialogs& dialogs, const std::function<void()>& handler) {
+    std::vector<GuardFrame*>& frames = runningGuards();
+    GuardFrame* outer = frames.empty() ? nullptr : frames.back();
+    // Raised by the outer handler itself, not delivered by a modal window's own loop.
+    const bool nested = outer != nullptr && outer->loopLevel == currentLoopLevel();
+    const std::exception_ptr error = runInFrame(handler);
     if (error == nullptr) return;
 
     if (nested) {
         if (outer->nestedError == nullptr) outer->nestedError = error;
         return;
     }
-    showErrorBox(dialogs, error);
+    dialogs.showErrorBox(errorBoxTextOf(error));
+}
+
+QString runCollectingError(const std::function<void()>& handler) {
+    const std::exception_ptr error = runInFrame(handler);
+    return error != nullptr ? errorBoxTextOf(error) : QString();
 }
 
 void throwNestedError() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class AppDialogs;
@@ -14,6 +15,11 @@ class AppDialogs;
 // the error still ends every handler on the way up and is shown once. Events that a modal
 // window's loop delivers while a handler waits for it are not nested: their errors show at once.
 void runGuarded(AppDialogs& dialogs, const std::function<void()>& handler);
+
+// Runs a part of an event's handler as runGuarded() does, but hands back the text its error
+// would show in the error box (empty for none) instead of showing it, so that one box can tell
+// of the errors of several parts.
+QString runCollectingError(const std::function<void()>& handler);
 
 // Call right after raising an event from inside a handler: rethrows the error that the event's
 // handler let through, if any.

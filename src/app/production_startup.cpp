@@ -7,7 +7,7 @@
 #include "app/qt_dialogs.h"
 #include "core/songs/deferred_audio_player.h"
 
-StartupParts productionStartupParts(const QStringList& files) {
+StartupParts productionStartupParts(const std::vector<std::string>& files) {
     StartupParts parts;
     // The audio engine is loaded at the first Play, not before the window shows.
     parts.makePlayer = [] {

@@ -205,8 +205,13 @@ void QtDialogs::showErrorDialog(const QString& text) {
 }
 
 void QtDialogs::showErrorBox(const QString& text) {
+    showErrorListBox(text, {text});
+}
+
+void QtDialogs::showErrorListBox(const QString& text, const QStringList& errors) {
     // Also for a terminal it was started from, where a box may go unseen.
-    std::fprintf(stderr, "tunemark: %s\n", text.toLocal8Bit().constData());
+    for (const QString& error : errors)
+        std::fprintf(stderr, "tunemark: %s\n", error.toLocal8Bit().constData());
     // Over the window the error happened in: the help window when it is open over the main one.
     QWidget* over = QApplication::activeModalWidget();
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok,

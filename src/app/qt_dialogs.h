@@ -25,6 +25,7 @@ public:
     void showMessage(const QString& text) override;
     void showErrorDialog(const QString& text) override;
     void showErrorBox(const QString& text) override;
+    void showErrorListBox(const QString& text, const QStringList& errors) override;
     std::optional<int> askTagShift() override;
 
 private:

@@ -71,9 +71,9 @@ void OutsideInputTest::textFromOutsideIsTheDocumentsAndUndoable_data() {
         << Put([](TForm1& f, const QString& t) { dropOn(f.Edit2, t); }) << -1;
     QTest::newRow("title box by setText")
         << Put([](TForm1& f, const QString& t) { f.Edit2->setText(t); }) << -1;
-    QTest::newRow("text cell through accessibility")
-        << Put([](TForm1& f, const QString& t) { setCellThroughAccessibility(f, kTextColumn, 2, t); })
-        << kTextColumn;
+    QTest::newRow("text cell through accessibility") << Put([](TForm1& f, const QString& t) {
+        setCellThroughAccessibility(f, kTextColumn, 2, t);
+    }) << kTextColumn;
     QTest::newRow("tag cell through accessibility")
         << Put([](TForm1& f, const QString& t) { setCellThroughAccessibility(f, 1, 2, t); }) << 1;
 }

@@ -22,6 +22,7 @@
 
 #include "app/qt_dialogs.h"
 #include "app/translations.h"
+#include "support/captured_stderr.h"
 #include "support/modal_answer.h"
 
 namespace {
@@ -69,6 +70,7 @@ private slots:
     void qtTextsAreChinese();
     void messageBoxes_data();
     void messageBoxes();
+    void errorListBoxTellsTheTerminalEveryError();
 
 private:
     QTemporaryDir folder_;
@@ -273,6 +275,26 @@ void QtDialogsTest::messageBoxes() {
     QCOMPARE(shownIcon, icon);
     QCOMPARE(shownButtons, buttons);
     QCOMPARE(shownButtonText, buttonText);
+}
+
+// The box shows a summary; a terminal it was started from gets every error, one a line.
+void QtDialogsTest::errorListBoxTellsTheTerminalEveryError() {
+    QtDialogs dialogs;
+    const QStringList errors{QStringLiteral("File not found: /m/a.mp3."),
+                             QStringLiteral("File not found: /m/caf\uFFFD.mp3."),
+                             QStringLiteral("Not a supported audio file: /m/c.mp3.")};
+    QString shownText;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        shownText = box->text();
+        box->accept();
+    });
+    CapturedStderr terminal;
+    dialogs.showErrorListBox(QStringLiteral("two of three"), errors);
+    QCOMPARE(shownText, QStringLiteral("two of three"));
+    QCOMPARE(QString::fromUtf8(terminal.text()),
+             QStringLiteral("tunemark: File not found: /m/a.mp3.\n"
+                            "tunemark: File not found: /m/caf\uFFFD.mp3.\n"
+                            "tunemark: Not a supported audio file: /m/c.mp3.\n"));
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -1,8 +1,11 @@
 // What Tunemark keeps between runs, in a private settings file: the window's place and size, and
-// the file dialogs' folders and file-type entry. A first run looks as the layout says.
+// the file dialogs' folders and file-type entry. A first run looks as the layout says. A settings
+// file too large to be ours is left alone, and a saved window never comes back larger than the
+// screen or off it.
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +14,8 @@
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
 #include "app/widgets/glyph_button.h"
+#include "support/captured_stderr.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 
 using namespace core;
@@ -60,6 +65,9 @@ private slots:
     void windowComesBackWhereItWas();
     void dialogsStartWhereTheLastRunLeftThem();
     void speedComesBack();
+    void oversizedSettingsFileIsLeftAlone();
+    void savedWindowComesBackOnTheScreen_data();
+    void savedWindowComesBackOnTheScreen();
 
 private:
     QTemporaryDir folder_;
@@ -67,7 +75,8 @@ private:
 
 void RememberedSettingsTest::windowComesBackWhereItWas() {
     const QString file = folder_.filePath(QStringLiteral("window.conf"));
-    const QRect moved(250, 180, 900, 520);
+    // Inside the offscreen platform's 800 x 800 screen, where a saved window is kept as it was.
+    const QRect moved(250, 180, 500, 400);
     const QRect first = runOnce(file, [&](TForm1* form) { form->setGeometry(moved); });
     {
         WindowFixture layout;  // a window that no setting touched
@@ -121,6 +130,81 @@ void RememberedSettingsTest::speedComesBack() {
     openSettings(file)->setValue(setting::kPlaybackSpeed, 7);
     runOnce(file, [&](TForm1* form) { speed = form->player().speed(); });
     QCOMPARE(speed, 1.0);
+}
+
+void RememberedSettingsTest::oversizedSettingsFileIsLeftAlone() {
+    const QString file = folder_.filePath(QStringLiteral("huge.conf"));
+    {
+        QWidget sized;
+        sized.setGeometry(250, 180, 700, 400);
+        auto settings = openSettings(file);
+        settings->setValue(setting::kPlaybackSpeed, 0.9);
+        settings->setValue(setting::kWindowGeometry, sized.saveGeometry());
+    }
+    QByteArray bytes = readTestFile(file) + "[padding]\n";
+    for (int key = 0; bytes.size() <= kSettingsFileLimit; ++key)
+        bytes += "k" + QByteArray::number(key) + "=" + QByteArray(100, 'x') + "\n";
+    writeTestFile(file, bytes);
+
+    CapturedStderr terminal;
+    double speed = 0;
+    QRect shown;
+    runOnce(file, [&](TForm1* form) {
+        speed = form->player().speed();
+        shown = form->geometry();
+        form->playSlower();
+    });
+
+    // Nothing was read from it or written to it, and the terminal was told why.
+    QCOMPARE(speed, 1.0);
+    {
+        WindowFixture layout;
+        QCOMPARE(shown, layout.form->geometry());
+    }
+    QVERIFY(readTestFile(file) == bytes);
+    const QByteArray told = terminal.text();
+    QVERIFY2(told.count(QFile::encodeName(file)) == 1, told.constData());
+    QVERIFY2(told.contains("is ignored"), told.constData());
+}
+
+void RememberedSettingsTest::savedWindowComesBackOnTheScreen_data() {
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<bool>("maximized");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("larger than the screen") << QRect(screen.topLeft(), screen.size() * 3) << false;
+    QTest::newRow("off every screen")
+        << QRect(screen.right() + 5000, screen.bottom() + 5000, 300, 200) << false;
+    QTest::newRow("larger than the screen, maximized")
+        << QRect(screen.topLeft(), screen.size() * 3) << true;
+}
+
+void RememberedSettingsTest::savedWindowComesBackOnTheScreen() {
+    QFETCH(QRect, saved);
+    QFETCH(bool, maximized);
+    const QString file = folder_.filePath(QStringLiteral("placed.conf"));
+    {
+        QWidget window;
+        window.setGeometry(saved);
+        if (maximized) window.setWindowState(Qt::WindowMaximized);
+        openSettings(file)->setValue(setting::kWindowGeometry, window.saveGeometry());
+    }
+    QRect shown;
+    QRect normal;
+    runOnce(file, [&](TForm1* form) {
+        shown = form->geometry();
+        normal = form->normalGeometry();
+    });
+    // No larger than the screen, and its corner on it (the frame may add a few pixels).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString where = QStringLiteral("%1,%2 %3x%4")
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(shown.width())
+                              .arg(shown.height());
+    QVERIFY2(shown.width() <= screen.width() && shown.height() <= screen.height(),
+             qPrintable(where));
+    QVERIFY2(screen.contains(shown.topLeft()), qPrintable(where));
+    QVERIFY(normal.width() <= screen.width() && normal.height() <= screen.height());
 }
 
 QTEST_MAIN(RememberedSettingsTest)

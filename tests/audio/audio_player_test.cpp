@@ -346,8 +346,7 @@ TEST_F(DiskOutput, a_start_after_a_seek_begins_with_the_sought_audio) {
     player.stop();
 
     const auto heard = withoutLeadingSilence(output());
-    EXPECT_EQ(findFrames(reference, heard, kChannels, 0, 3 * kRate - 4096),
-              std::size_t{2 * kRate});
+    EXPECT_EQ(findFrames(reference, heard, kChannels, 0, 3 * kRate - 4096), std::size_t{2 * kRate});
 }
 
 TEST_F(DiskOutput, resume_plays_on_from_the_position_shown_when_paused) {

@@ -42,7 +42,11 @@ const SeekCase kSeekCases[] = {
     {"slider_key_on_a_short_song", 15000, [](Session& s) { s.sliderMoved(11500); }, 11500},
     {"jump_forward", 300000, [](Session& s) { s.jumpForward(); }, 15000},
     {"jump_back", 300000, [](Session& s) { s.jumpBack(); }, 5000},
-    {"play_from_a_row", 300000, [](Session& s) { s.playFromRow({0, 1}); }, 28000},
+    {"play_from_a_row", 300000,
+     [](Session& s) {
+         s.playFromRow({0, 1});
+     },
+     28000},
 };
 
 class SeekTable : public testing::TestWithParam<SeekCase> {};
@@ -98,7 +102,11 @@ const BannerSeekCase kBannerSeekCases[] = {
     {"back_before_every_line", [](Session& s) { s.sliderMoved(1900); }, 1900, ""},
     {"back_exactly_to_a_line", [](Session& s) { s.sliderMoved(6000); }, 6000, "Hello"},
     {"forward_past_lines_by_time", [](Session& s) { s.sliderMoved(40000); }, 40000, "Last"},
-    {"play_from_a_row", [](Session& s) { s.playFromRow({0, 1}); }, 4000, ""},
+    {"play_from_a_row",
+     [](Session& s) {
+         s.playFromRow({0, 1});
+     },
+     4000, ""},
 };
 
 class BannerSeekTable : public testing::TestWithParam<BannerSeekCase> {};

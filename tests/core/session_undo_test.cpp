@@ -93,7 +93,10 @@ const UndoCase kUndoCases[] = {
          r.session.cellEditEnded();
      }},
     // A screen reader or a drop puts text into a cell without an editor: a step of its own.
-    {"text_put_into_a_cell", [](UndoRig& r) { r.session.setCellText({4, 2}, "dropped"); }},
+    {"text_put_into_a_cell",
+     [](UndoRig& r) {
+         r.session.setCellText({4, 2}, "dropped");
+     }},
     {"typing_in_a_box",
      [](UndoRig& r) {
          r.session.setSongField(SongField::Artist, "B");
@@ -151,8 +154,8 @@ TEST(Undo, save_marks_clean_and_undo_past_it_is_a_change_again) {
 // What was just opened is what is on disk: no unsaved mark until a change, and undoing back to
 // the opened state clears the mark again.
 TEST(Undo, an_opened_file_is_the_saved_state) {
-    for (const auto& [path, format] :
-         {std::pair{"/l/new.lrc", LyricsFormat::Lrc}, std::pair{"/l/gbk.txt", LyricsFormat::Text}}) {
+    for (const auto& [path, format] : {std::pair{"/l/new.lrc", LyricsFormat::Lrc},
+                                       std::pair{"/l/gbk.txt", LyricsFormat::Text}}) {
         SCOPED_TRACE(path);
         UndoRig rig;
         ASSERT_TRUE(rig.session.isModified());

@@ -24,15 +24,20 @@ public:
     std::deque<std::optional<int>> tagShiftAnswers;
     std::vector<OpenCall> openCalls;
     std::vector<SaveCall> saveCalls;
-    QStringList messages;      // plain message boxes
-    QStringList errorDialogs;  // "Error" dialogs with a Yes button
-    QStringList errorBoxes;    // the application's error box
+    QStringList messages;        // plain message boxes
+    QStringList errorDialogs;    // "Error" dialogs with a Yes button
+    QStringList errorBoxes;      // the application's error box
+    QStringList terminalErrors;  // what the error boxes also tell the terminal, one a line
 
     std::optional<OpenChoice> openFiles(const QString& filter) override;
     std::optional<QString> saveFile(const QString& folder, const QString& fileName) override;
     void showMessage(const QString& text) override { messages << text; }
     void showErrorDialog(const QString& text) override { errorDialogs << text; }
-    void showErrorBox(const QString& text) override { errorBoxes << text; }
+    void showErrorBox(const QString& text) override { showErrorListBox(text, {text}); }
+    void showErrorListBox(const QString& text, const QStringList& errors) override {
+        errorBoxes << text;
+        terminalErrors << errors;
+    }
     std::optional<int> askTagShift() override;
 
 private:

@@ -1,4 +1,6 @@
 // The lyrics bar, the grid and the song information bar.
+#include <QFile>
+
 #include "app/app_dialogs.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/main_window/main_window.h"
@@ -21,14 +23,15 @@ void TForm1::FormShow() {
 
 void TForm1::epEfTrBtn9Click() {
     const auto choice = dialogs_.openFiles(tr("文本文件(*.txt)|*.txt|歌词文件(*.lrc)|*.lrc"));
-    if (choice) openLyricsFile(choice->files.first(), choice->filterIndex);
+    if (choice)
+        openLyricsFile(QFile::encodeName(choice->files.first()).toStdString(), choice->filterIndex);
 }
 
-void TForm1::openLyricsFile(const QString& path, int filterIndex) {
+void TForm1::openLyricsFile(const std::string& path, int filterIndex) {
     const ShowAfter show{*this};
     const auto chosen =
         filterIndex == kTextFilterEntry ? core::LyricsFormat::Text : core::LyricsFormat::Lrc;
-    moveCurrentCell(session_.openLyrics(path.toStdString(), chosen, currentCell()));
+    moveCurrentCell(session_.openLyrics(path, chosen, currentCell()));
 }
 
 void TForm1::epEfTrBtn10Click() {

@@ -154,7 +154,8 @@ public:
 
     // Files from the command line or dropped on the window: the songs fill the song list, the
     // lyrics file is opened, and each other file is reported.
-    void openGivenFiles(const QStringList& paths);
+    // The names are the system's bytes, which need not be UTF-8.
+    void openGivenFiles(const std::vector<std::string>& paths);
 
     // The encoding in which the grid and the boxes decode their bytes and encode typed text.
     core::TextEncoding documentEncoding() const { return session_.document().encoding(); }
@@ -187,7 +188,7 @@ private:
     void createTimers();
     void connectEvents();
     // The steps of Open lyrics after its dialog, shared with given files.
-    void openLyricsFile(const QString& path, int filterIndex);
+    void openLyricsFile(const std::string& path, int filterIndex);
     core::GridCell currentCell() const;
     void moveCurrentCell(std::optional<core::GridCell> cell);
     void connectInputs();
@@ -198,7 +199,6 @@ private:
     void showSpeed();
     void rememberSpeed();
     void showSongList();
-    std::vector<std::string> songListItems() const;
     void showSongInfo();
     // Shows the session when a handler ends, also when its command failed part-way.
     struct ShowAfter {

@@ -1,6 +1,8 @@
 // What the window shows of the session, and the user's input that the session keeps.
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -15,6 +17,7 @@
 #include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
 #include "core/songs/audio_player.h"
+#include "core/songs/readable_name.h"
 
 using core::SongField;
 
@@ -32,6 +35,28 @@ void runTimer(QTimer* timer, const core::TimerSwitch& timerSwitch, uint32_t& sho
 
 void showText(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
+}
+
+// The song paths the list's entries stand for.
+std::vector<std::string> songListEntries(const QComboBox* list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.push_back(list->itemData(i).toByteArray().toStdString());
+    return entries;
+}
+
+// A song's name as the list shows it; the name itself stays bytes, which need not be UTF-8.
+QString shownName(const std::string& path) {
+    return QString::fromStdString(core::readableName(path));
+}
+
+// The song that the list's text names: the picked entry's own bytes while the text shows it,
+// otherwise the typed text as a file name.
+std::string songPathFor(const core::SongList& songs, int picked, const QString& text) {
+    if (picked >= 0 && picked < songs.count() &&
+        shownName(songs.entries[static_cast<std::size_t>(picked)]) == text)
+        return songs.entries[static_cast<std::size_t>(picked)];
+    return QFile::encodeName(text).toStdString();
 }
 
 }  // namespace
@@ -65,21 +90,16 @@ void TForm1::showSession() {
 
 void TForm1::showSongList() {
     const core::SongList& songs = session_.songs();
-    const QString text = QString::fromStdString(songs.text);
+    const QString text = shownName(songs.text);
     const QSignalBlocker quiet(ComboBox1);
-    if (songListItems() != songs.entries) {
+    // Compared by the entries' bytes: the same number of other songs must replace the list too.
+    if (songListEntries(ComboBox1) != songs.entries) {
         ComboBox1->clear();
         for (const std::string& song : songs.entries)
-            ComboBox1->addItem(QString::fromStdString(song));
+            ComboBox1->addItem(shownName(song), QByteArray::fromStdString(song));
     }
     if (ComboBox1->currentIndex() != songs.current) ComboBox1->setCurrentIndex(songs.current);
     if (ComboBox1->currentText() != text) ComboBox1->setEditText(text);
-}
-
-std::vector<std::string> TForm1::songListItems() const {
-    std::vector<std::string> items;
-    for (int i = 0; i < ComboBox1->count(); ++i) items.push_back(ComboBox1->itemText(i).toStdString());
-    return items;
 }
 
 void TForm1::showSongInfo() {
@@ -100,14 +120,15 @@ void TForm1::showSongInfo() {
 void TForm1::connectInputs() {
     // What the user types or picks is the session's from then on.
     core::SongList& songs = session_.songs();
-    connect(ComboBox1, &QComboBox::editTextChanged, this,
-            [&songs](const QString& text) { songs.text = text.toStdString(); });
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this, &songs](const QString& text) {
+        songs.text = songPathFor(songs, ComboBox1->currentIndex(), text);
+    });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [&songs](int index) { songs.current = index; });
     // Typing raises the change before the box reports its new text; the change takes the text
     // and pick as they are then, ahead of the handler, which is connected later.
     connect(ComboBox1, &SongListBox::changed, this, [this, &songs] {
-        songs.text = ComboBox1->currentText().toStdString();
+        songs.text = songPathFor(songs, ComboBox1->currentIndex(), ComboBox1->currentText());
         songs.current = ComboBox1->currentIndex();
     });
     connect(Edit1, &ByteLineEdit::bytesChanged, this,

@@ -1,4 +1,6 @@
 // The song bar: the song list, the transport buttons, the position slider and the timers.
+#include <QFile>
+
 #include "app/app_dialogs.h"
 #include "app/main_window/main_window.h"
 #include "app/widgets/position_slider.h"
@@ -7,7 +9,7 @@ namespace {
 
 std::vector<std::string> localPaths(const QStringList& files) {
     std::vector<std::string> paths;
-    for (const QString& file : files) paths.push_back(file.toStdString());
+    for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
     return paths;
 }
 

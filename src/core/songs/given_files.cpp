@@ -10,6 +10,7 @@
 
 #include "core/error_text.h"
 #include "core/songs/audio_format.h"
+#include "core/songs/readable_name.h"
 #include "core/unique_fd.h"
 
 namespace core {
@@ -32,7 +33,7 @@ bool isLyricsName(const std::string& path) {
 std::string songProblem(const std::string& path) {
     // Non-blocking, so a named pipe cannot hang the start.
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file) return ioErrorMessage(errno) + ": " + path;
+    if (!file) return ioErrorMessage(errno) + ": " + readableName(path);
     const int fd = file.get();
     struct stat status {};
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
@@ -50,8 +51,8 @@ std::string songProblem(const std::string& path) {
                      return bytes;
                  }).format;
     }
-    if (readError != 0) return ioErrorMessage(readError) + ": " + path;
-    if (format == AudioFormat::Unknown) return "Not a supported audio file: " + path;
+    if (readError != 0) return ioErrorMessage(readError) + ": " + readableName(path);
+    if (format == AudioFormat::Unknown) return "Not a supported audio file: " + readableName(path);
     return {};
 }
 
@@ -64,7 +65,8 @@ GivenFiles sortGivenFiles(const std::vector<std::string>& paths) {
             if (sorted.lyrics.empty()) {
                 sorted.lyrics = path;
             } else {
-                sorted.errors.push_back("Only one lyrics file can be opened at a time: " + path);
+                sorted.errors.push_back("Only one lyrics file can be opened at a time: " +
+                                        readableName(path));
             }
         } else if (std::string problem = songProblem(path); problem.empty()) {
             sorted.songs.push_back(path);

@@ -10,7 +10,7 @@ namespace core {
 struct GivenFiles {
     std::vector<std::string> songs;   // audio files, by content, in the order given
     std::string lyrics;               // the one lyrics file (.lrc or .txt), empty for none
-    std::vector<std::string> errors;  // a message for each file that is neither
+    std::vector<std::string> errors;  // a message for each file that is neither, its name readable
 };
 
 // A name that ends in ".lrc" or ".txt", in any case, names a lyrics file; everything else is
