@@ -6,13 +6,14 @@ set -euo pipefail
 runtime_pkgs=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-l10n-tools qt6-translations-l10n
-  libmpg123-dev libsndfile1-dev libsdl2-dev libpulse-dev librubberband-dev
+  libmpg123-dev libsndfile1-dev libsdl2-dev libpulse-dev librubberband-dev libtag1-dev
   fonts-noto-cjk fonts-dejavu-core
 )
 test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  lame sox libsox-fmt-base mpg123 opus-tools
+  lame sox libsox-fmt-base mpg123 opus-tools flac vorbis-tools
+  python3-mutagen kid3-cli
   pulseaudio pulseaudio-utils
   xvfb xauth imagemagick xdotool libxcb-damage0-dev
   desktop-file-utils appstream

@@ -58,6 +58,18 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>把歌词文件写入每首歌曲的标签（FILE 为歌曲），不打开窗口。</source>
+        <translation>Write the lyrics file into the tags of each song (the FILEs are songs), without a window.</translation>
+    </message>
+    <message>
+        <source>--embed 需要至少一首歌曲。</source>
+        <translation>--embed needs at least one song.</translation>
+    </message>
+    <message>
+        <source>：歌词已写入</source>
+        <translation>: lyrics written</translation>
+    </message>
+    <message>
         <source>边听歌边为歌词打上时间标签，保存为 LRC 文件。</source>
         <translation>Time song lyrics by ear and save them as LRC files.</translation>
     </message>
@@ -72,6 +84,38 @@
 </context>
 <context>
     <name>CoreMessage</name>
+    <message>
+        <source>歌曲文件是只读的，不能写入!</source>
+        <translation>The song file is read-only and cannot be written!</translation>
+    </message>
+    <message>
+        <source>歌曲文件已损坏!</source>
+        <translation>The song file is damaged!</translation>
+    </message>
+    <message>
+        <source>不支持在这种格式的歌曲里保存歌词!</source>
+        <translation>Lyrics cannot be saved in songs of this format!</translation>
+    </message>
+    <message>
+        <source>写入后歌曲的音频数据与原来的不同，歌曲没有改动!</source>
+        <translation>Writing would have changed the song's audio data; the song was left unchanged!</translation>
+    </message>
+    <message>
+        <source>歌词没能完整写进歌曲，歌曲没有改动!</source>
+        <translation>The lyrics could not be written into the song completely; the song was left unchanged!</translation>
+    </message>
+    <message>
+        <source>写入时歌曲文件被别的程序改动或替换了，歌曲没有改动!</source>
+        <translation>Another program changed or replaced the song while it was being written; the song was left unchanged!</translation>
+    </message>
+    <message>
+        <source>歌曲标签写入失败!</source>
+        <translation>The song's tags could not be written!</translation>
+    </message>
+    <message>
+        <source>不能在歌曲里保存歌词!</source>
+        <translation>Lyrics cannot be saved in the song!</translation>
+    </message>
     <message>
         <source>文件太大（超过100 MB），不能打开!</source>
         <translation>The file is too large (over 100 MB) to open!</translation>
@@ -97,6 +141,26 @@
 </context>
 <context>
     <name>TForm1</name>
+    <message>
+        <source>从歌曲标签填写</source>
+        <translation>Fill in from the song's tags</translation>
+    </message>
+    <message>
+        <source>打开歌曲内的歌词</source>
+        <translation>Open the lyrics in the song</translation>
+    </message>
+    <message>
+        <source>保存到歌曲</source>
+        <translation>Save into the song</translation>
+    </message>
+    <message>
+        <source>歌曲内没有歌词!</source>
+        <translation>The song holds no lyrics!</translation>
+    </message>
+    <message>
+        <source>歌词已保存到歌曲中。</source>
+        <translation>The lyrics were saved into the song.</translation>
+    </message>
     <message>
         <source>歌词</source>
         <translation>Lyrics</translation>

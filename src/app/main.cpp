@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/embed_command.h"
 #include "app/production_startup.h"
 #include "app/translations.h"
 #include "app/window_system.h"
@@ -28,6 +29,15 @@ int answerInTerminal(const QByteArrayList& arguments, char* programName) {
     return failed ? 2 : 0;
 }
 
+// Writing lyrics into songs needs no display either.
+int embedInTerminal(const QByteArrayList& arguments, char* programName) {
+    int qtArgumentCount = 1;
+    char* qtArguments[] = {programName, nullptr};
+    QCoreApplication app(qtArgumentCount, qtArguments);
+    installTranslations();
+    return runEmbedCommand(parseCommandLine(arguments));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +45,7 @@ int main(int argc, char** argv) {
     char fallbackName[] = "tunemark";
     char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName;
     const CommandLine line = parseCommandLine(arguments);
+    if (line.action == CommandLine::Action::Embed) return embedInTerminal(arguments, programName);
     if (line.action != CommandLine::Action::Run) return answerInTerminal(arguments, programName);
 
     const std::unique_ptr<QApplication> app = connectToDisplay(programName);

@@ -77,6 +77,7 @@ void TForm1::createGridCommands() {
     gridMenu_->addSeparator();
     createSpeedCommands();
     add({QT_TR_NOOP("校准反应时间…"), {}, [this] { calibrateReactionTime(); }});
+    createSongTagCommands();
     showUndoState();
     showSpeed();
 

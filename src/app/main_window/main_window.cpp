@@ -120,6 +120,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
       session_(player, files_, notices_, converter_),
       player_(player),
       dialogs_(dialogs) {
+    session_.useSongTags(songTags_);
     setObjectName(QStringLiteral("Form1"));
     // The mark shows while the lyrics have changes not saved.
     setWindowTitle(QStringLiteral("Tunemark V" TUNEMARK_VERSION "[*]"));

@@ -10,6 +10,7 @@
 #include "app/main_window/window_notices.h"
 #include "core/session/file_access.h"
 #include "core/session/session.h"
+#include "tags/taglib_song_tags.h"
 
 class AppDialogs;
 namespace core {
@@ -39,6 +40,7 @@ class TForm1 : public QMainWindow {
     core::DiskFileAccess files_;
     QtTextConverter converter_;
     WindowNotices notices_;
+    tags::TagLibSongTags songTags_;
     core::Session session_;
 
 public:
@@ -147,6 +149,10 @@ public:
     void shiftAllTags();
     void undoChange();
     void redoChange();
+    // The song's own tags: its information into the boxes, its lyrics into the grid and back.
+    void fillSongInfoFromTags();
+    void openLyricsFromSong();
+    void saveLyricsToSong();
     void choosePlaybackSpeed(double speed);
     void playFaster();
     void playSlower();
@@ -196,6 +202,7 @@ private:
     // Undo and redo offered as they can be, and the title marking unsaved changes.
     void showUndoState();
     void createSpeedCommands();
+    void createSongTagCommands();
     void showSpeed();
     void rememberSpeed();
     void showSongList();

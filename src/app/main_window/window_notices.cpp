@@ -30,5 +30,11 @@ void WindowNotices::show(Notice notice) {
         case Notice::OpenLyricsFirst:
             dialogs_.showMessage(text(QT_TRANSLATE_NOOP("TForm1", "请先打开歌词文件!")));
             return;
+        case Notice::NoLyricsInSong:
+            dialogs_.showMessage(text(QT_TRANSLATE_NOOP("TForm1", "歌曲内没有歌词!")));
+            return;
+        case Notice::LyricsSavedInSong:
+            dialogs_.showMessage(text(QT_TRANSLATE_NOOP("TForm1", "歌词已保存到歌曲中。")));
+            return;
     }
 }

@@ -8,6 +8,8 @@ enum class Notice {
     SongNotPlayable,  // Play: the player could not load or start it (an error dialog)
     OpenSongFirst,    // even distribution without a song
     OpenLyricsFirst,  // even distribution without lyrics
+    NoLyricsInSong,   // opening a song's lyrics: it holds none
+    LyricsSavedInSong,
 };
 
 class NoticeBoard {

@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include "core/songs/audio_player.h"
+#include "core/songs/song_tags.h"
 #include "core/timing/preview_tick.h"
 
 namespace core {
 
 Session::Session(AudioPlayer& player, FileAccess& files, NoticeBoard& notices,
                  TextConverter& converter)
-    : player_(player), files_(files), notices_(notices), converter_(converter) {
+    : player_(player),
+      files_(files),
+      notices_(notices),
+      converter_(converter),
+      songTags_(&noSongTags()) {
     history_.reset(document_);
 }
 

@@ -17,6 +17,7 @@ namespace core {
 class AudioPlayer;
 class FileAccess;
 class NoticeBoard;
+class SongTags;
 
 // A cell of the lyrics grid in its numbering: row 0 is the header, lyric line n is row n.
 struct GridCell {
@@ -106,6 +107,17 @@ public:
     GridCell insertLineAfter(GridCell current);
     std::optional<GridCell> deleteLine(GridCell current);
 
+    // The current song's own tags. Until a reader is given, songs have no tags and cannot be
+    // written to.
+    void useSongTags(SongTags& tags) { songTags_ = &tags; }
+    // Title, artist and album from the song's tags into the boxes, over what they hold; a
+    // value the song lacks leaves its box. One undo step.
+    void fillSongInfoFromTags();
+    // The lyrics stored in the song, into the grid as Open lyrics puts a file there.
+    std::optional<GridCell> openLyricsFromSong(GridCell current);
+    // The document into the song's tags (LRC text, plain text and synchronised entries).
+    void saveLyricsToSong();
+
     // Timing
     // How late the user presses after hearing a line begin: taken off every stamp, never below
     // 0. Kept clamped to what appliedReactionTime allows; 0 stamps the position itself.
@@ -156,11 +168,19 @@ private:
     // The banner shows the line due at `ms`, or nothing, when the preview runs.
     void showBannerAt(int32_t ms);
     void changeSong(int index);
+    // A song was chosen: its tags fill the boxes that are empty, as one undo step. A song
+    // whose tags cannot be read fills nothing.
+    void fillEmptySongInfoFromTags();
+    // The current song's stored lyrics as LRC text, for the preview; nothing on any failure.
+    std::optional<std::string> storedLyricsOfSong();
+    // Whether the current song can be read: tells the user when not.
+    bool currentSongAvailable();
 
     AudioPlayer& player_;
     FileAccess& files_;
     NoticeBoard& notices_;
     TextConverter& converter_;
+    SongTags* songTags_;
     SongList songs_;
     LyricsDocument document_;
     DocumentHistory history_;

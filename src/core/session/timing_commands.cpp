@@ -60,6 +60,14 @@ void Session::distributeEvenly() {
 void Session::loadPreview() {
     const std::string lyricsPath = lrcFileNameFor(songs_.text);
     if (!files_.exists(lyricsPath)) {
+        // Lyrics stored in the song stand in for a missing file beside it.
+        if (const std::optional<std::string> stored = storedLyricsOfSong()) {
+            state_.bannerVisible = true;
+            state_.previewEncoding = TextEncoding::Utf8;
+            core::loadPreview(*stored, state_.preview);
+            state_.previewTick.start();
+            return;
+        }
         state_.bannerVisible = false;
         state_.previewTick.stop();
         return;

@@ -35,9 +35,11 @@ void Session::openSongs(std::vector<std::string> paths) {
     songs_.current = -1;
     songs_.text = songs_.entries.front();
     state_.songFolder = songFolderOf(songs_.text);
+    fillEmptySongInfoFromTags();
 }
 
 void Session::chooseSong() {
+    fillEmptySongInfoFromTags();
     play();
 }
 
@@ -89,6 +91,7 @@ void Session::pauseToggle() {
 void Session::changeSong(int index) {
     if (state_.slider.value != 0) stop();
     songs_.pick(index);
+    fillEmptySongInfoFromTags();
     play();
 }
 
