@@ -124,7 +124,7 @@ void KeyboardTimingTest::keys_data() {
                                           << untouched << "" << 2 << QStringList{"seek 8000"};
     *row("ctrl_enter_not_playing_starts_the_song")
         << false << false << 0 << int(Qt::Key_Return) << ctrl << untouched << "" << 2
-        << QStringList{"load song", "start", "seek 8000"};
+        << QStringList{"load song", "seek 8000", "start"};
 }
 
 void KeyboardTimingTest::keys() {

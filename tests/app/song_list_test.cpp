@@ -10,6 +10,7 @@
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
+#include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
 #include "support/transport_steps.h"
 
@@ -56,6 +57,8 @@ private slots:
     void typedPathPlaysOnceItNamesAFile();
     void typedMissingFileIsReportedOnceOnEnter();
     void programChangesDoNotPlay();
+    void openingAnotherSongReplacesTheList();
+    void afterFocusInTheListOnlyAPickPlays();
 };
 
 void SongListTest::clickIntoTheListThenOnATagCellKeepsPlaying() {
@@ -179,6 +182,58 @@ void SongListTest::programChangesDoNotPlay() {
     w.form->ComboBox1->setEditText(songs.paths[0]);
     QVERIFY(w.player.calls().empty());
     QVERIFY(w.dialogs.messages.isEmpty());
+}
+
+// Also with as many songs as before: the list shows the songs opened last, and only them.
+void SongListTest::openingAnotherSongReplacesTheList() {
+    WindowFixture w;
+    SongFiles songs(4);
+    openSongs(w, {songs.paths[0]});
+    openSongs(w, {songs.paths[1]});
+    QCOMPARE(w.form->ComboBox1->count(), 1);
+    QCOMPARE(w.form->ComboBox1->itemText(0), songs.paths[1]);
+    openSongs(w, {songs.paths[2], songs.paths[3]});
+    openSongs(w, {songs.paths[3], songs.paths[0]});
+    QCOMPARE(w.form->ComboBox1->itemText(0), songs.paths[3]);
+    QCOMPARE(w.form->ComboBox1->itemText(1), songs.paths[0]);
+    // Picking the first entry plays the song it shows.
+    QTest::keyClick(w.form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(commandsOf(w.player), QStringList({"load " + songs.paths[3], "start"}));
+}
+
+// The focus left in the list's text across Stop and Open songs: clicking the slider afterwards
+// moves the song, it does not play it again from the start.
+void SongListTest::afterFocusInTheListOnlyAPickPlays() {
+    WindowFixture w;
+    SongFiles songs(2);
+    playingAt(w, songs, 30000);
+    activate(*w.form);
+    clickInto(w.form->ComboBox1->lineEdit());
+    pressCell(w.form->StringGrid1, 1, 1);
+    w.form->epEfTrBtn3Click();
+    // The dialog gives the focus back to where it was before: the list's text.
+    clickInto(w.form->ComboBox1->lineEdit());
+    openSongs(w, {songs.paths[1]});
+    w.form->epEfTrBtn2Click();
+    w.player.setPlayState(PlayState::Playing);
+    w.player.setLength(225000);
+    w.form->Timer4Timer();
+    w.player.setPosition(4200);
+    w.form->Timer1Timer();
+    w.player.clearCalls();
+
+    PositionSlider* slider = w.form->epBMPSlider1;
+    const QRect track = slider->rect();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(track.right() - 3, track.center().y()));
+    QCOMPARE(w.player.count(AudioOp::Load), 0);
+    QCOMPARE(w.player.count(AudioOp::Start), 0);
+    QVERIFY(w.dialogs.messages.isEmpty());
+    // The keys go to the slider now.
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    QTest::keyClick(focused, Qt::Key_Right);
+    QCOMPARE(slider->value(), 4200 + 2 * 22500);
+    QCOMPARE(w.player.count(AudioOp::Load), 0);
 }
 
 QTEST_MAIN(SongListTest)

@@ -160,6 +160,25 @@ std::optional<std::size_t> findFrames(const std::vector<float>& reference,
     return std::nullopt;
 }
 
+// A play from a row loads, seeks and then starts: the first audio out is the sought place's,
+// with no moment of the song's opening before it.
+TEST_F(DiskOutput, a_start_after_a_seek_begins_with_the_sought_audio) {
+    auto decoder = openAudioDecoder(fixturePath("noise_65s.mp3"));
+    constexpr std::size_t kChannels = 2;
+    constexpr int kRate = 44100;
+    const auto reference = decodeFrames(*decoder, 3 * kRate);
+
+    RealAudioPlayer player;
+    player.load(fixturePath("noise_65s.mp3"));
+    player.seek(2000);
+    player.start();
+    waitForOutput(kRate / 4, kChannels);
+    player.stop();
+
+    const auto heard = withoutLeadingSilence(output());
+    EXPECT_EQ(findFrames(reference, heard, kChannels, 0, 3 * kRate - 4096), std::size_t{2 * kRate});
+}
+
 TEST_F(DiskOutput, resume_plays_on_from_the_position_shown_when_paused) {
     auto decoder = openAudioDecoder(fixturePath("noise_65s.mp3"));
     constexpr std::size_t kChannels = 2;

@@ -80,8 +80,9 @@ const ClockCase kClockCases[] = {
     {"minutes_and_milliseconds", 187000, 187045, 300000, {}, false, "03:07.045"},
     {"first_milliseconds", 0, 5, 300000, {}, false, "00:00.005"},
     {"step_just_under_a_jump", 10000, 11999, 300000, {}, false, "00:11.999"},
-    {"jump_forward_seeks_to_it", 10000, 12000, 300000, {"seek 12000"}, false, "00:12.000"},
-    {"jump_back_seeks_to_it", 20000, 15000, 300000, {"seek 15000"}, false, "00:15.000"},
+    // The user's seeks went to the player already: the clock only shows where it is.
+    {"jump_forward_is_only_shown", 10000, 12000, 300000, {}, false, "00:12.000"},
+    {"jump_back_is_only_shown", 20000, 15000, 300000, {}, false, "00:15.000"},
     {"500_left_is_not_the_end", 299450, 299500, 300000, {}, false, "04:59.500"},
     {"499_left_ends", 299450, 299501, 300000, {"stop"}, true, ""},
     {"past_the_end_ends", 299450, 300100, 300000, {"stop"}, true, ""},
@@ -120,8 +121,8 @@ TEST_P(ClockTable, follows_the_player) {
 
 INSTANTIATE_TEST_SUITE_P(Session, ClockTable, testing::ValuesIn(kClockCases), caseName<ClockCase>);
 
-// The clock seeks after a jump once more, to the position just read, and then never again.
-TEST(SessionClock, seeks_once_after_a_jump_then_follows) {
+// A jump seeks once; the clock's next ticks follow without seeking again.
+TEST(SessionClock, a_jump_seeks_once_then_the_clock_follows) {
     SessionRig rig;
     rig.playingAt(61000, 300000);
     rig.player.setPosition(61000);
@@ -130,7 +131,7 @@ TEST(SessionClock, seeks_once_after_a_jump_then_follows) {
     rig.session.clockTick();
     rig.player.setPosition(66050);
     rig.session.clockTick();
-    EXPECT_EQ(rig.player.commandLog(), (Log{"seek 66000", "seek 66000"}));
+    EXPECT_EQ(rig.player.commandLog(), (Log{"seek 66000"}));
     EXPECT_EQ(rig.state().clockText, "01:06.050");
 }
 
@@ -278,18 +279,19 @@ struct SliderMoveCase {
     Log commands;
 };
 
+// Every real move by the user seeks, however short.
 const SliderMoveCase kSliderMoveCases[] = {
     {"forward_2000_seeks", 30000, 32000, {"seek 32000"}},
-    {"forward_1999_does_not", 30000, 31999, {}},
+    {"forward_1999_seeks", 30000, 31999, {"seek 31999"}},
     {"back_2000_seeks", 30000, 28000, {"seek 28000"}},
-    {"back_1999_does_not", 30000, 28001, {}},
+    {"back_1999_seeks", 30000, 28001, {"seek 28001"}},
     {"to_the_start", 30000, 0, {"seek 0"}},
     {"same_value_is_no_change", 30000, 30000, {}},
 };
 
 class SliderMoveTable : public testing::TestWithParam<SliderMoveCase> {};
 
-TEST_P(SliderMoveTable, seeks_only_for_a_real_jump) {
+TEST_P(SliderMoveTable, seeks_for_every_move_of_the_user) {
     const SliderMoveCase& c = GetParam();
     SessionRig rig;
     rig.playingAt(c.lastPosition, 300000);
@@ -302,12 +304,14 @@ TEST_P(SliderMoveTable, seeks_only_for_a_real_jump) {
 INSTANTIATE_TEST_SUITE_P(Session, SliderMoveTable, testing::ValuesIn(kSliderMoveCases),
                          caseName<SliderMoveCase>);
 
-TEST(SessionSlider, click_pauses_seeks_and_resumes) {
+// A click on the track seeks with its step; the release after it seeks no more, and the song
+// plays on as it did.
+TEST(SessionSlider, click_seeks_once) {
     SessionRig rig;
     rig.playingAt(30000, 300000);
-    rig.session.sliderMoved(30500);  // a small move: no seek of its own
+    rig.session.sliderMoved(60000);
     rig.session.sliderClicked();
-    EXPECT_EQ(rig.player.commandLog(), (Log{"pauseToggle", "seek 30500", "pauseToggle"}));
+    EXPECT_EQ(rig.player.commandLog(), (Log{"seek 60000"}));
     EXPECT_TRUE(rig.state().isPlaying);
 }
 
@@ -328,8 +332,8 @@ TEST(SessionClock, a_play_from_start_to_end) {
         rig.session.clockTick();
     }
 
-    // 3400 is a jump of 3300 from 100: the clock seeks there once.
-    EXPECT_EQ(rig.player.commandLog(), (Log{"load /m/a.mp3", "start", "seek 3400", "stop"}));
+    // 3400 is a jump of 3300 from 100, which the clock only shows.
+    EXPECT_EQ(rig.player.commandLog(), (Log{"load /m/a.mp3", "start", "stop"}));
     const auto& s = rig.state();
     EXPECT_FALSE(s.isPlaying);
     EXPECT_FALSE(s.clock.running);

@@ -78,12 +78,13 @@ const ReplayCase kReplayCases[] = {
     {"lead_of_two_seconds", 3, true, PlayState::Playing, {"seek 28000"}},
     {"untagged_uses_the_row_above", 4, true, PlayState::Playing, {"seek 28000"}},
     {"lead_clamped_at_zero", 2, true, PlayState::Playing, {"seek 0"}},
-    {"paused_resumes", 3, true, PlayState::Paused, {"pauseToggle", "seek 28000"}},
-    {"starts_the_song_first",
+    // Sought before it is heard: no moment of the paused place or of the song's opening.
+    {"paused_resumes_there", 3, true, PlayState::Paused, {"seek 28000", "pauseToggle"}},
+    {"starts_the_song_there",
      3,
      false,
      PlayState::Stopped,
-     {"load /s/song.mp3", "start", "seek 28000"}},
+     {"load /s/song.mp3", "seek 28000", "start"}},
 };
 
 class ReplayTable : public testing::TestWithParam<ReplayCase> {};

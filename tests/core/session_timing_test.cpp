@@ -276,7 +276,8 @@ TEST(SessionPreview, banner_shows_each_line_from_300_ms_before_its_time) {
     }
 }
 
-// The 5-second jump back replays a passage, and its lines come again.
+// The 5-second jump back replays a passage: the banner shows at once what is due there (nothing
+// yet), and the lines come again.
 TEST(SessionPreview, a_jump_back_shows_the_replayed_lines_again) {
     SessionRig rig;
     rig.playWithLyrics("[00:06.00]Hello\r\n[00:09.00]World\r\n");
@@ -289,7 +290,8 @@ TEST(SessionPreview, a_jump_back_shows_the_replayed_lines_again) {
     ASSERT_EQ(tickAt(10000), "World");
     rig.session.jumpBack();
     ASSERT_EQ(rig.player.commandLog().back(), "seek 5000");
-    EXPECT_EQ(tickAt(5000), "World");
+    EXPECT_EQ(s.bannerText, "");
+    EXPECT_EQ(tickAt(5000), "");
     EXPECT_EQ(tickAt(5701), "Hello");
     EXPECT_EQ(tickAt(8701), "World");
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/session/session.h"
@@ -91,6 +92,11 @@ const UndoCase kUndoCases[] = {
          r.document().setCell(4, 1, "one!");
          r.session.cellEditEnded();
      }},
+    // A screen reader or a drop puts text into a cell without an editor: a step of its own.
+    {"text_put_into_a_cell",
+     [](UndoRig& r) {
+         r.session.setCellText({4, 2}, "dropped");
+     }},
     {"typing_in_a_box",
      [](UndoRig& r) {
          r.session.setSongField(SongField::Artist, "B");
@@ -143,6 +149,25 @@ TEST(Undo, save_marks_clean_and_undo_past_it_is_a_change_again) {
     rig.session.undo({0, 1});
     EXPECT_EQ(rig.document().songField(SongField::Title), "Song!");
     EXPECT_FALSE(rig.session.isModified());
+}
+
+// What was just opened is what is on disk: no unsaved mark until a change, and undoing back to
+// the opened state clears the mark again.
+TEST(Undo, an_opened_file_is_the_saved_state) {
+    for (const auto& [path, format] : {std::pair{"/l/new.lrc", LyricsFormat::Lrc},
+                                       std::pair{"/l/gbk.txt", LyricsFormat::Text}}) {
+        SCOPED_TRACE(path);
+        UndoRig rig;
+        ASSERT_TRUE(rig.session.isModified());
+        rig.session.openLyrics(path, format, {0, 1});
+        EXPECT_FALSE(rig.session.isModified());
+        rig.session.stamp({0, 1});
+        EXPECT_TRUE(rig.session.isModified());
+        rig.session.undo({0, 1});
+        EXPECT_FALSE(rig.session.isModified());
+        rig.session.undo({0, 1});  // the open itself
+        EXPECT_TRUE(rig.session.isModified());
+    }
 }
 
 TEST(Undo, a_failed_save_leaves_the_document_changed) {

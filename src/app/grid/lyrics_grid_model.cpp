@@ -114,8 +114,12 @@ bool LyricsGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole) return false;
     const int row = index.row() + 1;
     std::string bytes = encodeText(value.toString(), document_.encoding());
-    if (bytes != document_.cell(index.column(), row))
+    if (bytes == document_.cell(index.column(), row)) return true;
+    if (cellEdit_) {
+        cellEdit_(index.column(), row, std::move(bytes));
+    } else {
         document_.setCell(index.column(), row, std::move(bytes));
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,11 @@ public:
         document_.setCell(column, row, std::move(bytes));
     }
     const core::LyricsDocument& document() const { return document_; }
+
+    // Who takes a cell's new text set through the model (the editor, a screen reader): the
+    // window hands it to the session. Without one the model writes the document itself.
+    using CellEdit = std::function<void(int column, int row, std::string bytes)>;
+    void setCellEditHandler(CellEdit handler) { cellEdit_ = std::move(handler); }
     core::TextEncoding encoding() const { return document_.encoding(); }
 
     // The row (grid numbering) whose cells have `highlightBackground` as their background, or
@@ -50,4 +56,5 @@ private:
     core::LyricsDocument& document_;
     std::optional<int> highlightedRow_;
     QBrush highlightBackground_;
+    CellEdit cellEdit_;
 };

@@ -10,6 +10,7 @@
 #include "app/main_window/main_window.h"
 #include "core/error_text.h"
 #include "core/songs/given_files.h"
+#include "core/songs/song_folder.h"
 
 using namespace core;
 
@@ -38,7 +39,11 @@ bool endsWithNoCase(const std::string& name, const char* suffix) {
 }  // namespace
 
 void TForm1::openGivenFiles(const std::vector<std::string>& paths) {
-    const GivenFiles given = sortGivenFiles(paths);
+    // Full paths, as the open dialog gives them: the song list shows them, and Save proposes
+    // the song's own folder.
+    std::vector<std::string> fullPaths;
+    for (const std::string& path : paths) fullPaths.push_back(absolutePathOf(path));
+    const GivenFiles given = sortGivenFiles(fullPaths);
     // Each part on its own, so a lyrics file that cannot be read leaves the songs; whatever
     // failed shows in one box at the end.
     QStringList errors;

@@ -41,7 +41,7 @@ void TForm1::epEfTrBtn10Click() {
 }
 
 bool TForm1::saveWithDialog() {
-    const auto target = dialogs_.saveFile(QString::fromStdString(SongFolder),
+    const auto target = dialogs_.saveFile(QString::fromStdString(session_.proposedLyricsFolder()),
                                           QString::fromStdString(session_.proposedLyricsName()));
     if (!target) return false;
     session_.save(target->toStdString());

@@ -1,6 +1,7 @@
 // What the window shows of the session, and the user's input that the session keeps.
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QToolBar>
 
 #include "app/grid/lyrics_grid.h"
+#include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/main_window.h"
 #include "app/recovery_keeper.h"
 #include "app/widgets/byte_line_edit.h"
@@ -36,6 +38,14 @@ void showText(QLabel* label, const QString& text) {
     if (label->text() != text) label->setText(text);
 }
 
+// The song paths the list's entries stand for.
+std::vector<std::string> songListEntries(const QComboBox* list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.push_back(list->itemData(i).toByteArray().toStdString());
+    return entries;
+}
+
 // A song's name as the list shows it; the name itself stays bytes, which need not be UTF-8.
 QString shownName(const std::string& path) {
     return QString::fromStdString(core::readableName(path));
@@ -54,12 +64,13 @@ std::string songPathFor(const core::SongList& songs, int picked, const QString& 
 
 void TForm1::showSession() {
     const core::PlaybackState& state = session_.state();
-    if (Edit1->bytes() != state.clockText) Edit1->setBytes(state.clockText);
+    if (Edit1->bytes() != state.clockText) Edit1->showBytes(state.clockText);
     {
         // The session has acted on its own changes already.
         const QSignalBlocker quiet(epBMPSlider1);
         epBMPSlider1->setMaxValue(state.slider.maxValue);
-        epBMPSlider1->setValue(state.slider.value);
+        // The clock does not pull the handle from under the user's mouse.
+        if (!epBMPSlider1->isSliderDown()) epBMPSlider1->setValue(state.slider.value);
         epBMPSlider1->setIncrement(state.slider.increment);
     }
     epBMPSlider1->setEnabled(state.slider.enabled);
@@ -82,9 +93,11 @@ void TForm1::showSongList() {
     const core::SongList& songs = session_.songs();
     const QString text = shownName(songs.text);
     const QSignalBlocker quiet(ComboBox1);
-    if (ComboBox1->count() != songs.count()) {
+    // Compared by the entries' bytes: the same number of other songs must replace the list too.
+    if (songListEntries(ComboBox1) != songs.entries) {
         ComboBox1->clear();
-        for (const std::string& song : songs.entries) ComboBox1->addItem(shownName(song));
+        for (const std::string& song : songs.entries)
+            ComboBox1->addItem(shownName(song), QByteArray::fromStdString(song));
     }
     if (ComboBox1->currentIndex() != songs.current) ComboBox1->setCurrentIndex(songs.current);
     if (ComboBox1->currentText() != text) ComboBox1->setEditText(text);
@@ -101,7 +114,7 @@ void TForm1::showSongInfo() {
     Edit1->setEncoding(document.encoding());
     for (const auto& [box, field] : boxes) {
         box->setEncoding(document.encoding());
-        if (box->bytes() != document.songField(field)) box->setBytes(document.songField(field));
+        if (box->bytes() != document.songField(field)) box->showBytes(document.songField(field));
     }
 }
 
@@ -127,6 +140,15 @@ void TForm1::connectInputs() {
         {Edit4, SongField::Album},
         {Edit5, SongField::Offset},
     };
+    // A cell's text, from the editor or from outside it, is the session's to write.
+    StringGrid1->gridModel()->setCellEditHandler([this](int column, int row, std::string bytes) {
+        if (StringGrid1->isEditorOpen()) {
+            session_.typeIntoCell({column, row}, std::move(bytes));
+        } else {
+            session_.setCellText({column, row}, std::move(bytes));
+            showUndoState();
+        }
+    });
     for (const auto& [box, field] : boxes) {
         connect(box, &ByteLineEdit::bytesChanged, this, [this, box = box, field = field] {
             session_.setSongField(field, box->bytes());

@@ -63,7 +63,7 @@ void TForm1::epEfTrBtn7Click() {
 
 void TForm1::epBMPSlider1Change() {
     const ShowAfter show{*this};
-    session_.sliderMoved(epBMPSlider1->value());
+    session_.sliderMoved(epBMPSlider1->value(), epBMPSlider1->isSliderDown());
 }
 
 void TForm1::epBMPSlider1Click() {

@@ -11,9 +11,11 @@ PositionSlider::PositionSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
 }
 
 void PositionSlider::mouseReleaseEvent(QMouseEvent* event) {
+    const bool dragged = isSliderDown();
     QSlider::mouseReleaseEvent(event);
+    // A drag ends with its release wherever the mouse is then.
     if (event->button() == Qt::LeftButton && isEnabled() &&
-        rect().contains(event->position().toPoint())) {
+        (dragged || rect().contains(event->position().toPoint()))) {
         emit clicked();
     }
 }

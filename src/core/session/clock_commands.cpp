@@ -43,7 +43,7 @@ void Session::showLengthOnceKnown() {
     const int32_t length = player_.length();
     if (!lengthPending_ || length <= 0) return;
     lengthPending_ = false;
-    setSliderMax(length);  // may move the value, which may seek
+    setSliderMax(length);
     state_.lengthText = lengthLabelText(length);
     state_.slider.increment = state_.slider.maxValue / 10;
     state_.slider.enabled = true;
@@ -65,7 +65,9 @@ void Session::clockTick() {
         stop();
         return;
     }
-    setSliderValue(position);  // seeks after a jump
+    // The clock only shows where the player is; the user's seeks went to it already. It leaves
+    // the slider to a user who drags it.
+    if (!state_.slider.held) setSliderValue(position);
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
     if (followAlongRevision_ != document_.linesRevision()) {

@@ -77,6 +77,18 @@ void Session::bakeOffset() {
     history_.record(document_);
 }
 
+void Session::setCellText(GridCell cell, std::string bytes) {
+    typeIntoCell(cell, std::move(bytes));
+    history_.record(document_);
+}
+
+void Session::typeIntoCell(GridCell cell, std::string bytes) {
+    if (cell.row < 1 || cell.row >= document_.rowCount()) return;
+    if (cell.column < 0 || cell.column >= kGridColumns) return;
+    if (document_.cell(cell.column, cell.row) == bytes) return;
+    document_.setCell(cell.column, cell.row, std::move(bytes));
+}
+
 void Session::cellEditEnded() {
     history_.record(document_);
 }

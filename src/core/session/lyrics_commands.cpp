@@ -6,6 +6,7 @@
 #include "core/lyrics/text_lyrics_reader.h"
 #include "core/session/file_access.h"
 #include "core/session/session.h"
+#include "core/songs/song_folder.h"
 
 namespace core {
 
@@ -54,7 +55,9 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
         document_.replaceLines(std::move(lrc.rows));
         document_.setLayout(std::move(lrc.layout));
     }
+    // Undoable, and what was just opened is the saved state.
     history_.record(document_);
+    history_.markClean();
     lyricsPath_ = path;
     const int lastRow = document_.rowCount() - 1;
     if (lastRow < 1) return std::nullopt;
@@ -63,6 +66,12 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
 
 std::string Session::proposedLyricsName() const {
     return lrcFileNameFor(songs_.text);
+}
+
+std::string Session::proposedLyricsFolder() const {
+    // Next to the song, where playing it finds the lyrics again.
+    std::string folder = songFolderOf(songs_.text);
+    return folder.empty() ? state_.songFolder : folder;
 }
 
 void Session::save(const std::string& path) {

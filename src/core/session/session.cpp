@@ -1,19 +1,12 @@
 #include "core/session/session.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/songs/audio_player.h"
 #include "core/songs/song_tags.h"
+#include "core/timing/preview_tick.h"
 
 namespace core {
-
-namespace {
-
-// The clock's own steps are shorter; a longer move of the slider is the user's seek.
-constexpr int64_t kSeekDistanceMs = 2000;
-
-}  // namespace
 
 Session::Session(AudioPlayer& player, FileAccess& files, NoticeBoard& notices,
                  TextConverter& converter)
@@ -26,10 +19,7 @@ Session::Session(AudioPlayer& player, FileAccess& files, NoticeBoard& notices,
 }
 
 void Session::setSliderValue(int32_t value) {
-    value = std::clamp(value, 0, state_.slider.maxValue);
-    if (value == state_.slider.value) return;
-    state_.slider.value = value;
-    sliderValueChanged();
+    state_.slider.value = std::clamp(value, 0, state_.slider.maxValue);
 }
 
 void Session::setSliderMax(int32_t value) {
@@ -37,21 +27,35 @@ void Session::setSliderMax(int32_t value) {
     setSliderValue(state_.slider.value);
 }
 
-void Session::sliderMoved(int32_t value) {
-    if (value == state_.slider.value) return;
-    state_.slider.value = value;
-    sliderValueChanged();
+void Session::seekTo(int32_t ms) {
+    player_.seek(ms);
+    // Before the start watch has set it up, the slider stays at 0: Play reads that as idle.
+    if (state_.slider.enabled) setSliderValue(ms);
+    // Until the clock has read the new position, a stamp asks the player.
+    state_.clockShowsThisPlay = false;
+    showBannerAt(ms);
 }
 
-void Session::sliderValueChanged() {
-    const int32_t value = state_.slider.value;
-    if (std::llabs(int64_t{value} - state_.lastPosition) >= kSeekDistanceMs) player_.seek(value);
+void Session::showBannerAt(int32_t ms) {
+    if (!state_.previewTick.running) return;
+    state_.bannerText = previewSeek(state_.preview, ms).value_or(std::string());
+    state_.bannerEncoding = state_.previewEncoding;
+}
+
+void Session::sliderMoved(int32_t value, bool held) {
+    state_.slider.held = held;
+    if (held) {
+        state_.slider.value = value;
+        return;
+    }
+    if (value == state_.slider.value) return;
+    seekTo(value);
 }
 
 void Session::sliderClicked() {
-    player_.pauseToggle();
-    player_.seek(state_.slider.value);
-    player_.pauseToggle();
+    if (!state_.slider.held) return;
+    state_.slider.held = false;
+    seekTo(state_.slider.value);
 }
 
 }  // namespace core

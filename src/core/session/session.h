@@ -36,6 +36,8 @@ struct SliderState {
     int32_t value = 0;
     int32_t increment = 10000;
     bool enabled = false;
+    // The user holds the handle: the clock leaves the value alone until the drag ends.
+    bool held = false;
 };
 
 // What playing shows and keeps between commands.
@@ -51,9 +53,10 @@ struct PlaybackState {
     TimerSwitch previewTick;  // 100 ms: the lyric banner
     double speed = 1.0;       // of playback; slower keeps the pitch, times stay the song's
     bool bannerVisible = false;
-    std::string bannerText;  // bytes in bannerEncoding
+    std::string bannerText;  // bytes in bannerEncoding, the encoding of the file they came from
     TextEncoding bannerEncoding = TextEncoding::Utf8;
     PreviewState preview;
+    TextEncoding previewEncoding = TextEncoding::Utf8;  // of the file the preview was loaded from
     // The lyric row (grid numbering) whose time has come last while the song plays; the grid
     // highlights it. Set by the clock, cleared when playing stops or another play begins.
     std::optional<int> followRow;
@@ -90,13 +93,18 @@ public:
     // The timers and the position slider
     void startWatchTick();
     void clockTick();
-    void sliderMoved(int32_t value);  // every real change by the user
+    // Every real change by the user; `held` while the user drags the handle, when the seek
+    // waits for the release.
+    void sliderMoved(int32_t value, bool held = false);
+    // The user let go of the slider: a drag seeks once, to where it ended.
     void sliderClicked();
 
     // Lyrics: the returned cell is where the current cell goes, if it moves.
     std::optional<GridCell> openLyrics(const std::string& path, LyricsFormat chosenInDialog,
                                        GridCell current);
     std::string proposedLyricsName() const;
+    // The chosen song's folder; the folder of the songs opened last when the song names none.
+    std::string proposedLyricsFolder() const;
     void save(const std::string& path);
     // The lyrics file the document was last opened from or saved to; empty for a new one.
     const std::string& lyricsPath() const { return lyricsPath_; }
@@ -145,6 +153,10 @@ public:
     void bakeOffset();
 
     // Edits the user makes in the window, each recorded for undo.
+    // Text put into a cell from outside an open cell editor (a screen reader, a drop): a step.
+    void setCellText(GridCell cell, std::string bytes);
+    // Typing in an open cell editor: the whole edit is one step when the editor closes.
+    void typeIntoCell(GridCell cell, std::string bytes);
     void cellEditEnded();
     void setSongField(SongField field, std::string bytes);
     void setEncoding(TextEncoding encoding);
@@ -167,13 +179,19 @@ public:
     void restore(const RecoveryRecord& record);
 
 private:
-    // The slider's value set by a command; a real change acts as the user's would.
+    // The slider's value set by a command; it never seeks.
     void setSliderValue(int32_t value);
     void setSliderMax(int32_t value);
     void showLengthOnceKnown();
     template <typename Query>
     auto playerQuery(Query&& query);
-    void sliderValueChanged();
+    // A seek the user asked for: the player goes there once, and the slider and the banner
+    // show the new position at once.
+    void seekTo(int32_t ms);
+    // Play, starting at `startMs` when given, so that nothing before it is heard.
+    void playFrom(std::optional<int32_t> startMs);
+    // The banner shows the line due at `ms`, or nothing, when the preview runs.
+    void showBannerAt(int32_t ms);
     void changeSong(int index);
     // A song was chosen: its tags fill the boxes that are empty, as one undo step. A song
     // whose tags cannot be read fills nothing.

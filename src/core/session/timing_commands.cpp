@@ -63,7 +63,7 @@ void Session::loadPreview() {
         // Lyrics stored in the song stand in for a missing file beside it.
         if (const std::optional<std::string> stored = storedLyricsOfSong()) {
             state_.bannerVisible = true;
-            state_.bannerEncoding = TextEncoding::Utf8;
+            state_.previewEncoding = TextEncoding::Utf8;
             core::loadPreview(*stored, state_.preview);
             state_.previewTick.start();
             return;
@@ -74,14 +74,17 @@ void Session::loadPreview() {
     }
     state_.bannerVisible = true;
     const std::string bytes = files_.readLyrics(lyricsPath);
-    state_.bannerEncoding = detectEncoding(bytes);
+    // The banner keeps its line, in the encoding it was read in, until this file's first line.
+    state_.previewEncoding = detectEncoding(bytes);
     core::loadPreview(bytes, state_.preview);
     state_.previewTick.start();
 }
 
 void Session::previewTick() {
     std::optional<std::string> caption = core::previewTick(state_.preview, player_.position());
-    if (caption) state_.bannerText = std::move(*caption);
+    if (!caption) return;
+    state_.bannerText = std::move(*caption);
+    state_.bannerEncoding = state_.previewEncoding;
 }
 
 }  // namespace core

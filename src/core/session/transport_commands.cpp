@@ -44,6 +44,10 @@ void Session::chooseSong() {
 }
 
 void Session::play() {
+    playFrom(std::nullopt);
+}
+
+void Session::playFrom(std::optional<int32_t> startMs) {
     if (state_.slider.value != 0) stop();
     state_.followRow.reset();  // the earlier play's row; the clock finds this play's
     if (!files_.exists(songs_.text)) {
@@ -51,6 +55,8 @@ void Session::play() {
     } else {
         try {
             player_.load(songs_.text);
+            // Before the start: a seek after it would let the song's opening be heard first.
+            if (startMs) player_.seek(*startMs);
             player_.start();
             state_.startWatch.start();
             state_.isPlaying = true;
@@ -61,6 +67,7 @@ void Session::play() {
         }
     }
     loadPreview();
+    if (startMs && state_.isPlaying) showBannerAt(*startMs);
 }
 
 void Session::stop() {
@@ -70,6 +77,7 @@ void Session::stop() {
     state_.lastPosition = 0;
     setSliderValue(0);
     state_.slider.enabled = false;
+    state_.slider.held = false;
     state_.isPlaying = false;
     state_.followRow.reset();
 }
@@ -99,13 +107,13 @@ void Session::nextSong() {
 
 void Session::jumpBack() {
     const int32_t position = player_.position();
-    if (position > kJumpMs) player_.seek(jumpTarget(position, -kJumpMs));
+    if (position > kJumpMs) seekTo(jumpTarget(position, -kJumpMs));
 }
 
 void Session::jumpForward() {
     const int32_t position = player_.position();
     // Same test as back: the jump is allowed once 5 s have played, whatever is left.
-    if (position > kJumpMs) player_.seek(jumpTarget(position, kJumpMs));
+    if (position > kJumpMs) seekTo(jumpTarget(position, kJumpMs));
 }
 
 void Session::playFromRow(GridCell current) {
@@ -116,12 +124,15 @@ void Session::playFromRow(GridCell current) {
             break;
         }
     }
+    const int32_t startMs = std::max(tagMs - kReplayLeadMs, 0);
     if (!state_.isPlaying) {
-        play();
-        if (!state_.isPlaying) return;
+        playFrom(startMs);
+        return;
     }
-    if (player_.playState() == PlayState::Paused) player_.pauseToggle();
-    player_.seek(std::max(tagMs - kReplayLeadMs, 0));
+    // The seek first: resumed before it, the paused place would be heard for a moment.
+    const bool paused = player_.playState() == PlayState::Paused;
+    seekTo(startMs);
+    if (paused) player_.pauseToggle();
 }
 
 void Session::setSpeed(double speed) {

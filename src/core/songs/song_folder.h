@@ -9,4 +9,8 @@ namespace core {
 // bare file name has no folder.
 std::string songFolderOf(std::string_view songPath);
 
+// `path` as a full path: a relative one is taken from the working folder. The bytes stay as
+// given; a working folder that cannot be read leaves the path as it is.
+std::string absolutePathOf(std::string path);
+
 }  // namespace core

@@ -68,4 +68,26 @@ std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs) 
     return state.lines[last->line].text;
 }
 
+std::optional<std::string> previewSeek(PreviewState& state, int32_t positionMs) {
+    if (!state.dueOrderReady) prepareDueOrder(state);
+    const int64_t heardAt = int64_t{positionMs} + state.offset;
+    const auto firstToCome =
+        std::upper_bound(state.dueOrder.begin(), state.dueOrder.end(), heardAt,
+                         [](int64_t time, const DueTag& tag) { return time < tag.timeMs; });
+    state.shownCount = static_cast<std::size_t>(firstToCome - state.dueOrder.begin());
+    for (std::size_t i = 0; i < state.dueOrder.size(); ++i) {
+        const DueTag& tag = state.dueOrder[i];
+        auto& slot = state.lines[tag.line].tagSlots[tag.slot];
+        if (i < state.shownCount) {
+            slot.reset();
+        } else {
+            slot = tag.timeMs;
+        }
+    }
+    state.lastTickMs = positionMs;
+    if (state.shownCount == 0) return std::nullopt;
+    // Among equal times the due order keeps table order, so the last one shown is the line.
+    return state.lines[state.dueOrder[state.shownCount - 1].line].text;
+}
+
 }  // namespace core

@@ -17,6 +17,11 @@ namespace core {
 // A tick costs the same whatever the number of lines: it looks only at the slots that fall due.
 std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs);
 
+// After a seek to position p (ms): the tags whose time, less the offset, is at or before p count
+// as shown and every later one falls due again. Returns the text of the line whose time came
+// last (the last in table order among equal times), or nullopt when none has come yet.
+std::optional<std::string> previewSeek(PreviewState& state, int32_t positionMs);
+
 // Puts the table's filled slots (of lines 1..count) in the order the tick meets them.
 void prepareDueOrder(PreviewState& state);
 
