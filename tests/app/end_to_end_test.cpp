@@ -205,7 +205,6 @@ void EndToEndTest::stampRightAfterPlayIsTheHeardTime() {
         QCOMPARE(player.position(), 30);
         QVERIFY(!form.Timer1->isActive());
         QCOMPARE(form.Edit1->text(), boxes[row - 1]);
-        const int before = player.position();
         pressCell(form.StringGrid1, 0, row);
         QCOMPARE(form.StringGrid1->gridModel()->cell(0, row), std::string("[00:00.03]"));
         form.epEfTrBtn3->click();

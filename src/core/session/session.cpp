@@ -31,8 +31,6 @@ void Session::seekTo(int32_t ms) {
     player_.seek(ms);
     // Before the start watch has set it up, the slider stays at 0: Play reads that as idle.
     if (state_.slider.enabled) setSliderValue(ms);
-    // Until the clock has read the new position, a stamp asks the player.
-    state_.clockShowsThisPlay = false;
     showBannerAt(ms);
 }
 
