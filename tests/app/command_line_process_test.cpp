@@ -91,14 +91,15 @@ void CommandLineProcessTest::argumentsAfterDashDashAreFiles_data() {
 // waits for a click: once every name is there, the program runs with them all as files.
 void CommandLineProcessTest::argumentsAfterDashDashAreFiles() {
     QFETCH(QStringList, arguments);
+    const QTemporaryDir empty;  // where none of the names is a file
+    QVERIFY(empty.isValid());
+    // Names are reported as the paths they stand for, from the working folder.
     QStringList expected;
     for (const QString& name : arguments.mid(1))
-        expected << QStringLiteral("tunemark: File not found: %1.").arg(name);
+        expected << QStringLiteral("tunemark: File not found: %1/%2.").arg(empty.path(), name);
     QProcess program;
     program.setProcessEnvironment(environmentWith(
         {"DISPLAY", "WAYLAND_DISPLAY"}, {"QT_QPA_PLATFORM=offscreen", "LC_ALL=en_US.UTF-8"}));
-    const QTemporaryDir empty;  // where none of the names is a file
-    QVERIFY(empty.isValid());
     program.setWorkingDirectory(empty.path());
     program.setReadChannel(QProcess::StandardError);
     program.start(QStringLiteral(TUNEMARK_PROGRAM), arguments);

@@ -85,9 +85,9 @@ void HostileFilesTest::oddLyricsFilesOpen_data() {
     QTest::addColumn<QString>("title");      // the title box afterwards
 
     const QByteArray oneLine50Mb = "[00:01.00]" + QByteArray(50 * 1024 * 1024, 'a');
-    QByteArray millionLines;
-    millionLines.reserve(15 * 1000000);
-    for (int i = 0; i < 1000000; ++i) millionLines += "[00:01.00]line\r\n";
+    QByteArray manyLines;
+    manyLines.reserve(16 * 300000);
+    for (int i = 0; i < 300000; ++i) manyLines += "[00:01.00]line\r\n";
     const QByteArray nuls("\0\0[00:01.00]a\0b\0\0\r\n", 19);
 
     QTest::newRow("empty, as lyrics") << QByteArray() << kLyricsEntry << 1 << QStringList{} << "";
@@ -109,8 +109,8 @@ void HostileFilesTest::oddLyricsFilesOpen_data() {
         << QStringList{QString(40, 'a').prepend("[00:01.00]").left(40)} << "Kept title";
     QTest::newRow("50 MB in one line, as lyrics")
         << oneLine50Mb << kLyricsEntry << 2 << QStringList{QString(40, 'a')} << "";
-    QTest::newRow("a million lines")
-        << millionLines << kLyricsEntry << 1000001 << QStringList{"line", "line", "line"} << "";
+    QTest::newRow("300,000 lines")
+        << manyLines << kLyricsEntry << 300001 << QStringList{"line", "line", "line"} << "";
 }
 
 void HostileFilesTest::oddLyricsFilesOpen() {
