@@ -176,6 +176,10 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    // The grid shows the session's document and may still write to it while it goes (an open
+    // editor commits, which shows the session again): it goes first, while the session and the
+    // recovery keeper are whole, so that commit is kept too.
+    delete takeCentralWidget();
     // Closed without a question (the desktop ended the session): the lyrics stay recoverable.
     const bool discarded = discardedRevision_ == session_.document().revision();
     if (session_.hasUnsavedChanges() && !discarded) {
@@ -184,9 +188,7 @@ TForm1::~TForm1() {
         recovery_->finish();
     }
     delete recovery_;
-    // The grid shows the session's document and may still write to it while it goes (an open
-    // editor commits): it goes first, while the session is whole.
-    delete takeCentralWidget();
+    recovery_ = nullptr;
 }
 
 void TForm1::createSongBar() {
