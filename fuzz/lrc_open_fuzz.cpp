@@ -103,7 +103,7 @@ bool anyHeaderValueHolds(const LrcHeader& header, char c) {
     return false;
 }
 
-// Read, save, read again. The rows always come back, behind at most one row per header line
+// Read, save, read again. The rows always come back, among at most one row per header line
 // that a "]" in its value turned into a tagged line; with no such value and no row that passes
 // for a header line, the whole document comes back.
 void checkReadSaveRead(std::string_view bytes) {
@@ -116,7 +116,14 @@ void checkReadSaveRead(std::string_view bytes) {
     FUZZ_CHECK(second.rows.size() >= first.rows.size());
     const std::size_t extra = second.rows.size() - first.rows.size();
     FUZZ_CHECK(extra <= 4);
-    FUZZ_CHECK(std::equal(first.rows.begin(), first.rows.end(), second.rows.begin() + extra));
+    // Header lines are written back where the file had them, so such rows may stand anywhere:
+    // the first rows come back in their order among them.
+    auto next = second.rows.begin();
+    for (const LyricRow& row : first.rows) {
+        next = std::find(next, second.rows.end(), row);
+        FUZZ_CHECK(next != second.rows.end());
+        ++next;
+    }
     const bool bracketInHeader = anyHeaderValueHolds(first.header, ']');
     if (!bracketInHeader) FUZZ_CHECK(extra == 0);
     if (!bracketInHeader && std::none_of(first.rows.begin(), first.rows.end(), readsAsHeader)) {
