@@ -6,6 +6,7 @@
 
 #include "core/lyrics/lrc_lines.h"
 #include "core/lyrics/text_file.h"
+#include "core/lyrics/utf8.h"
 
 namespace core {
 
@@ -113,7 +114,11 @@ std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows,
         out.row(rows[i]);
     }
     writeKeptUpTo(static_cast<std::size_t>(-1));
-    return std::move(out.bytes());
+    std::string& bytes = out.bytes();
+    // Readers skip a byte-order mark at the start of a file: a first line whose own bytes begin
+    // with one keeps it only behind a second.
+    if (withoutUtf8Bom(bytes).size() != bytes.size()) bytes.insert(0, kUtf8Bom);
+    return std::move(bytes);
 }
 
 void saveLrcFile(const std::string& path, const LrcHeader& header, std::span<const LyricRow> rows,

@@ -98,7 +98,7 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 std::string_view withoutUtf8Bom(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
     return bytes;
 }
 

@@ -23,6 +23,8 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // Appends code point `c` (at most U+10FFFF) in UTF-8.
 void appendUtf8(std::string& out, char32_t c);
 
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // The bytes without a leading UTF-8 byte-order mark; a mark would otherwise hide the first line.
 std::string_view withoutUtf8Bom(std::string_view bytes);
 
