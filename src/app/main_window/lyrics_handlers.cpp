@@ -40,14 +40,6 @@ void TForm1::epEfTrBtn10Click() {
     saveWithDialog();
 }
 
-bool TForm1::saveWithDialog() {
-    const auto target = dialogs_.saveFile(QString::fromStdString(session_.proposedLyricsFolder()),
-                                          QString::fromStdString(session_.proposedLyricsName()));
-    if (!target) return false;
-    session_.save(target->toStdString());
-    return true;
-}
-
 void TForm1::epEfTrBtn11Click() {
     const ShowAfter show{*this};
     moveCurrentCell(session_.insertLineAfter(currentCell()));

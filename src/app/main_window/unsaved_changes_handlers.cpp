@@ -7,6 +7,15 @@
 #include "app/main_window/main_window.h"
 #include "app/recovery_keeper.h"
 
+// The save the Save button and the question's Save share: to the chosen song's folder.
+bool TForm1::saveWithDialog() {
+    const auto target = dialogs_.saveFile(QString::fromStdString(session_.proposedLyricsFolder()),
+                                          QString::fromStdString(session_.proposedLyricsName()));
+    if (!target) return false;
+    session_.save(target->toStdString());
+    return true;
+}
+
 bool TForm1::settleUnsavedChanges() {
     if (!session_.hasUnsavedChanges()) return true;
     switch (dialogs_.askSaveChanges()) {
