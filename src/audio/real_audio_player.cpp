@@ -173,7 +173,7 @@ void RealAudioPlayer::seek(int32_t ms) {
     if (!decoder_) return;
     refreshLength();
     // While the length is counted, as far as it has been.
-    const int32_t end = lengthKnown_ ? lengthMs_ : msForFrame(decoder_->lengthFrames());
+    const int32_t end = msForFrame(decoder_->lengthFrames());
     const int64_t frame = frameForMs(std::clamp(ms, 0, end));
     DeviceLock lock(device_.get());
     moveSourceTo(frame);

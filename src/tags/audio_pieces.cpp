@@ -12,10 +12,6 @@ namespace {
 constexpr std::size_t kId3v1Size = 128;
 constexpr std::size_t kApeFooterSize = 32;
 
-[[noreturn]] void damaged() {
-    throw core::IoError("歌曲文件已损坏!");
-}
-
 AudioPiece fileRange(int64_t offset, int64_t length) {
     return AudioPiece{offset, length, {}, false};
 }
@@ -26,11 +22,7 @@ AudioPiece inMemory(std::string bytes) {
 }
 
 int64_t afterId3v2Tags(const SongFile& file) {
-    return core::probeAudioFormat([&file](int64_t offset, std::size_t size) {
-               const std::string bytes = file.readAt(offset, size);
-               return std::vector<unsigned char>(bytes.begin(), bytes.end());
-           })
-        .audioStart;
+    return probeSong(file).audioStart;
 }
 
 // The end of the audio before an ID3v1 tag and, before that, an APE tag.
@@ -46,7 +38,7 @@ int64_t beforeEndTags(const SongFile& file, int64_t start) {
         if (footer.rfind("APETAGEX", 0) == 0) {
             int64_t size = littleEndian32(footer, 12);
             if (littleEndian32(footer, 20) & 0x80000000u) size += kApeFooterSize;  // a header
-            if (size > end - start) damaged();
+            if (size > end - start) throwDamagedSong();
             end -= size;
         }
     }
@@ -60,7 +52,7 @@ std::vector<AudioPiece> mp3Pieces(const SongFile& file) {
 
 std::vector<AudioPiece> flacPieces(const SongFile& file) {
     int64_t at = afterId3v2Tags(file);
-    if (file.readAt(at, 4) != "fLaC") damaged();
+    if (file.readAt(at, 4) != "fLaC") throwDamagedSong();
     at += 4;
     std::vector<AudioPiece> pieces;
     for (bool last = false; !last;) {
@@ -68,7 +60,7 @@ std::vector<AudioPiece> flacPieces(const SongFile& file) {
         last = (static_cast<unsigned char>(header[0]) & 0x80) != 0;
         const int type = static_cast<unsigned char>(header[0]) & 0x7f;
         const int64_t length = bigEndian24(header, 1);
-        if (at + 4 + length > file.size()) damaged();
+        if (at + 4 + length > file.size()) throwDamagedSong();
         if (type == 0) pieces.push_back(fileRange(at + 4, length));  // the stream information
         at += 4 + length;
     }
@@ -77,7 +69,7 @@ std::vector<AudioPiece> flacPieces(const SongFile& file) {
 }
 
 std::vector<AudioPiece> wavPieces(const SongFile& file) {
-    if (file.readAt(0, 4) != "RIFF" || file.readAt(8, 4) != "WAVE") damaged();
+    if (file.readAt(0, 4) != "RIFF" || file.readAt(8, 4) != "WAVE") throwDamagedSong();
     std::vector<AudioPiece> pieces;
     for (int64_t at = 12; at + 8 <= file.size();) {
         const std::string header = file.readExactly(at, 8);
@@ -87,7 +79,7 @@ std::vector<AudioPiece> wavPieces(const SongFile& file) {
         if (id == "fmt " || id == "data") pieces.push_back(fileRange(at + 8, length));
         at += 8 + length + (length & 1);
     }
-    if (pieces.size() < 2) damaged();
+    if (pieces.size() < 2) throwDamagedSong();
     return pieces;
 }
 
@@ -100,13 +92,13 @@ std::vector<AudioPiece> oggPieces(const SongFile& file, std::size_t headerPacket
     std::string packet;
     for (int64_t at = 0; at < file.size();) {
         const std::string header = file.readExactly(at, kPageHeader);
-        if (header.rfind("OggS", 0) != 0) damaged();
+        if (header.rfind("OggS", 0) != 0) throwDamagedSong();
         const std::size_t segments = static_cast<unsigned char>(header[26]);
         const std::string lacing = file.readExactly(at + 27, segments);
         int64_t bodyLength = 0;
         for (const char value : lacing) bodyLength += static_cast<unsigned char>(value);
         const int64_t bodyStart = at + static_cast<int64_t>(kPageHeader + segments);
-        if (bodyStart + bodyLength > file.size()) damaged();
+        if (bodyStart + bodyLength > file.size()) throwDamagedSong();
         if (packetsDone < headerPackets) {
             const std::string body =
                 file.readExactly(bodyStart, static_cast<std::size_t>(bodyLength));
@@ -132,7 +124,7 @@ std::vector<AudioPiece> oggPieces(const SongFile& file, std::size_t headerPacket
         }
         at = bodyStart + bodyLength;
     }
-    if (packetsDone < headerPackets) damaged();
+    if (packetsDone < headerPackets) throwDamagedSong();
     return pieces;
 }
 
@@ -164,7 +156,7 @@ std::vector<AudioPiece> audioPieces(const SongFile& file, SongFileKind kind) {
         case SongFileKind::Unknown:
             break;
     }
-    damaged();
+    throwDamagedSong();
 }
 
 bool sameAudio(const SongFile& a, const std::vector<AudioPiece>& aPieces, const SongFile& b,

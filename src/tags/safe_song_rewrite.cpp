@@ -55,32 +55,12 @@ private:
     bool committed_ = false;
 };
 
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throwIoError(errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 void copyContent(const SongFile& song, int toFd) {
     constexpr std::size_t kChunk = 1 << 20;
     for (int64_t at = 0; at < song.size(); at += static_cast<int64_t>(kChunk)) {
         const std::string bytes = song.readAt(at, kChunk);
-        writeAll(toFd, bytes.data(), bytes.size());
+        core::writeAll(toFd, bytes);
     }
-}
-
-std::string resolvedPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) throwIoError(errno);
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
 }
 
 struct stat statOf(const std::string& path) {
@@ -102,18 +82,13 @@ bool diskIsFull(const std::string& folder) {
     return ::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0;
 }
 
-void syncFolder(const std::string& folder) {
-    core::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
-}
-
 }  // namespace
 
 void rewriteSongSafely(const std::string& songPath,
                        const std::function<void(const std::string& copyPath)>& edit,
                        const std::function<void(const std::string& copyPath)>& check) {
     // A link is followed: the song it names is written, the link stays.
-    const std::string target = resolvedPath(songPath);
+    const std::string target = core::resolvedTarget(songPath);
     const struct stat before = statOf(target);
     if (!S_ISREG(before.st_mode)) throwIoError(EACCES);
     // Root may write anything: a song without write permission is still meant to stay as it is.
@@ -152,14 +127,12 @@ void rewriteSongSafely(const std::string& songPath,
     if (::fsync(fd.get()) != 0) throwIoError(errno);
     if (fd.close() != 0) throwIoError(errno);
 
-    struct stat now {};
-    if (::stat(target.c_str(), &now) != 0) throwIoError(errno);
-    if (!sameFileAsBefore(before, now)) {
+    if (!sameFileAsBefore(before, statOf(target))) {
         throw IoError("写入时歌曲文件被别的程序改动或替换了，歌曲没有改动!");
     }
     if (::rename(copy.path().c_str(), target.c_str()) != 0) throwIoError(errno);
     copy.markCommitted();
-    syncFolder(copy.folder());
+    core::syncFolder(copy.folder());
 }
 
 }  // namespace tags

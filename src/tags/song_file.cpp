@@ -41,7 +41,7 @@ std::string SongFile::readAt(int64_t offset, std::size_t length) const {
 
 std::string SongFile::readExactly(int64_t offset, std::size_t length) const {
     std::string bytes = readAt(offset, length);
-    if (bytes.size() != length) throw core::IoError("歌曲文件已损坏!");
+    if (bytes.size() != length) throwDamagedSong();
     return bytes;
 }
 
@@ -59,12 +59,19 @@ uint32_t bigEndian24(std::string_view bytes, std::size_t at) {
     return value;
 }
 
+void throwDamagedSong() {
+    throw core::IoError("歌曲文件已损坏!");
+}
+
+core::AudioProbe probeSong(const SongFile& file) {
+    return core::probeAudioFormat([&file](int64_t offset, std::size_t size) {
+        const std::string bytes = file.readAt(offset, size);
+        return std::vector<unsigned char>(bytes.begin(), bytes.end());
+    });
+}
+
 SongFileKind songFileKind(const SongFile& file) {
-    const core::AudioProbe probe =
-        core::probeAudioFormat([&file](int64_t offset, std::size_t size) {
-            const std::string bytes = file.readAt(offset, size);
-            return std::vector<unsigned char>(bytes.begin(), bytes.end());
-        });
+    const core::AudioProbe probe = probeSong(file);
     switch (probe.format) {
         case core::AudioFormat::Mpeg:
             return SongFileKind::Mp3;

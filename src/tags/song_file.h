@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/songs/audio_format.h"
 #include "core/unique_fd.h"
 
 namespace tags {
@@ -30,6 +31,11 @@ private:
 };
 
 SongFileKind songFileKind(const SongFile& file);
+// The song's audio format and where its audio starts, behind any ID3v2 tags.
+core::AudioProbe probeSong(const SongFile& file);
+
+// Raises core::IoError naming a damaged song.
+[[noreturn]] void throwDamagedSong();
 
 // Little- and big-endian numbers in a byte string.
 uint32_t littleEndian32(std::string_view bytes, std::size_t at);

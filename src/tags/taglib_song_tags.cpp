@@ -27,42 +27,54 @@ SongFileKind kindOf(const std::string& path) {
 
 template <typename TagFile>
 void requireValid(const TagFile& file) {
-    if (!file.isValid()) throw IoError("歌曲文件已损坏!");
+    if (!file.isValid()) throwDamagedSong();
 }
 
 void requireSaved(bool saved) {
     if (!saved) throw IoError("歌曲标签写入失败!");
 }
 
+// MP3 and WAV keep lyrics in an ID3v2 tag.
+template <typename Id3File>
+core::StoredLyrics readId3LyricsOf(const char* name) {
+    Id3File file(name, false);
+    requireValid(file);
+    return file.hasID3v2Tag() ? readId3Lyrics(*file.ID3v2Tag()) : core::StoredLyrics{};
+}
+
+// Ogg Vorbis and Opus keep them in the stream's Vorbis comment.
+template <typename OggFile>
+core::StoredLyrics readOggLyricsOf(const char* name) {
+    OggFile file(name, false);
+    requireValid(file);
+    return file.tag() != nullptr ? readXiphLyrics(*file.tag()) : core::StoredLyrics{};
+}
+
+template <typename OggFile>
+void writeOggLyricsInto(const char* name, const core::LyricsForSong& lyrics) {
+    OggFile file(name, false);
+    requireValid(file);
+    writeXiphLyrics(*file.tag(), lyrics);
+    requireSaved(file.save());
+}
+
 core::StoredLyrics readLyricsOf(const std::string& path, SongFileKind kind) {
     const char* name = path.c_str();
     switch (kind) {
-        case SongFileKind::Mp3: {
-            TagLib::MPEG::File file(name, false);
-            requireValid(file);
-            return file.hasID3v2Tag() ? readId3Lyrics(*file.ID3v2Tag()) : core::StoredLyrics{};
-        }
-        case SongFileKind::Wav: {
-            TagLib::RIFF::WAV::File file(name, false);
-            requireValid(file);
-            return file.hasID3v2Tag() ? readId3Lyrics(*file.ID3v2Tag()) : core::StoredLyrics{};
-        }
+        case SongFileKind::Mp3:
+            return readId3LyricsOf<TagLib::MPEG::File>(name);
+        case SongFileKind::Wav:
+            return readId3LyricsOf<TagLib::RIFF::WAV::File>(name);
         case SongFileKind::Flac: {
             TagLib::FLAC::File file(name, false);
             requireValid(file);
             return file.hasXiphComment() ? readXiphLyrics(*file.xiphComment())
                                          : core::StoredLyrics{};
         }
-        case SongFileKind::OggVorbis: {
-            TagLib::Ogg::Vorbis::File file(name, false);
-            requireValid(file);
-            return file.tag() != nullptr ? readXiphLyrics(*file.tag()) : core::StoredLyrics{};
-        }
-        case SongFileKind::OggOpus: {
-            TagLib::Ogg::Opus::File file(name, false);
-            requireValid(file);
-            return file.tag() != nullptr ? readXiphLyrics(*file.tag()) : core::StoredLyrics{};
-        }
+        case SongFileKind::OggVorbis:
+            return readOggLyricsOf<TagLib::Ogg::Vorbis::File>(name);
+        case SongFileKind::OggOpus:
+            return readOggLyricsOf<TagLib::Ogg::Opus::File>(name);
         case SongFileKind::Unknown:
             break;
     }
@@ -97,20 +109,10 @@ void writeLyricsInto(const std::string& path, SongFileKind kind,
             requireSaved(file.save());
             return;
         }
-        case SongFileKind::OggVorbis: {
-            TagLib::Ogg::Vorbis::File file(name, false);
-            requireValid(file);
-            writeXiphLyrics(*file.tag(), lyrics);
-            requireSaved(file.save());
-            return;
-        }
-        case SongFileKind::OggOpus: {
-            TagLib::Ogg::Opus::File file(name, false);
-            requireValid(file);
-            writeXiphLyrics(*file.tag(), lyrics);
-            requireSaved(file.save());
-            return;
-        }
+        case SongFileKind::OggVorbis:
+            return writeOggLyricsInto<TagLib::Ogg::Vorbis::File>(name, lyrics);
+        case SongFileKind::OggOpus:
+            return writeOggLyricsInto<TagLib::Ogg::Opus::File>(name, lyrics);
         case SongFileKind::Unknown:
             break;
     }
@@ -140,11 +142,16 @@ core::StoredLyrics TagLibSongTags::readLyrics(const std::string& songPath) {
 }
 
 void TagLibSongTags::writeLyrics(const std::string& songPath, const core::LyricsForSong& lyrics) {
+    // The safe rewrite checks that the copy keeps the song's format, so the check reads it as
+    // the kind the lyrics were written for.
+    SongFileKind kind = SongFileKind::Unknown;
     rewriteSongSafely(
         songPath,
-        [&lyrics](const std::string& copy) { writeLyricsInto(copy, kindOf(copy), lyrics); },
-        [&lyrics](const std::string& copy) {
-            const SongFileKind kind = kindOf(copy);
+        [&](const std::string& copy) {
+            kind = kindOf(copy);
+            writeLyricsInto(copy, kind, lyrics);
+        },
+        [&](const std::string& copy) {
             if (!holdsWhatWasWritten(readLyricsOf(copy, kind), kind, lyrics))
                 throw IoError("歌词没能完整写进歌曲，歌曲没有改动!");
         });

@@ -59,21 +59,30 @@ TemporaryFile createTemporaryFile(const std::string& folder) {
     throwIoError(EEXIST);
 }
 
-// The file a save replaces: links are followed so that the linked file is updated, not the link.
-std::string resolvedTarget(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) throwIoError(errno);
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
 // Gives the new file the owner and permission bits of the file it replaces. Best effort, as
 // when a file is edited in place: a file system without owners or modes (a FAT stick) must not
 // make the save fail. The owner goes first, since changing it may clear set-id bits.
 bool keepOwnerAndMode(int fd, const struct stat& target) {
     const bool ownerKept = ::fchown(fd, target.st_uid, target.st_gid) == 0;
     return ::fchmod(fd, target.st_mode & 07777) == 0 && ownerKept;
+}
+
+std::string fileTooLargeMessage(std::size_t maxBytes) {
+    constexpr std::size_t kMegabyte = 1024 * 1024;
+    const std::string limit = maxBytes % kMegabyte == 0
+                                  ? std::to_string(maxBytes / kMegabyte) + " MB"
+                                  : std::to_string(maxBytes) + " 字节";
+    return "文件太大（超过" + limit + "），不能打开!";
+}
+
+}  // namespace
+
+std::string resolvedTarget(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) throwIoError(errno);
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
 }
 
 void writeAll(int fd, std::string_view bytes, const FileWriteCalls& calls) {
@@ -88,8 +97,6 @@ void writeAll(int fd, std::string_view bytes, const FileWriteCalls& calls) {
     }
 }
 
-// Makes the rename itself durable; a folder that cannot be synced is no reason to fail the save,
-// the file's own data is already on disk.
 void syncFolder(const std::string& folder) {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -97,16 +104,6 @@ void syncFolder(const std::string& folder) {
     ::fsync(fd);
     ::close(fd);
 }
-
-std::string fileTooLargeMessage(std::size_t maxBytes) {
-    constexpr std::size_t kMegabyte = 1024 * 1024;
-    const std::string limit = maxBytes % kMegabyte == 0
-                                  ? std::to_string(maxBytes / kMegabyte) + " MB"
-                                  : std::to_string(maxBytes) + " 字节";
-    return "文件太大（超过" + limit + "），不能打开!";
-}
-
-}  // namespace
 
 void throwIoError(int errorNumber) {
     throw IoError(ioErrorMessage(errorNumber));

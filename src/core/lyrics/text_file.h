@@ -34,6 +34,14 @@ struct FileWriteCalls {
     std::function<int(int fd)> sync = ::fsync;
 };
 
+// The file a save replaces: links are followed, so the linked file is updated, not the link.
+std::string resolvedTarget(const std::string& path);
+// Writes all of `bytes` to `fd`, going on after an interruption.
+void writeAll(int fd, std::string_view bytes, const FileWriteCalls& calls = {});
+// Makes a rename in `folder` ("" is the working folder) durable. A folder that cannot be synced
+// is no reason to fail a save: the file's own data is on disk already.
+void syncFolder(const std::string& folder);
+
 // Replaces the file at `path` by `bytes` without ever leaving it half-written: the bytes go to a
 // new temporary file in the same folder, which is synced and then renamed over the target. On
 // failure the temporary file is removed and an existing target stays exactly as it was. An
