@@ -13,14 +13,12 @@ template <typename Change>
 void LyricsDocument::changeLines(const LineChange& change, Change&& apply) {
     if (observer_ != nullptr) observer_->linesChanging(change);
     apply();
-    ++linesRevision_;
     if (observer_ != nullptr) observer_->linesChanged(change);
     changed();
 }
 
 void LyricsDocument::setCell(int column, int row, std::string bytes) {
     table_.setCell(column, row, std::move(bytes));
-    ++linesRevision_;
     if (observer_ != nullptr) observer_->cellChanged(column, row);
     if (row > 0) changed();
 }

@@ -44,7 +44,8 @@ public:
     void setChangeListener(std::function<void()> listener) {
         changeListener_ = std::move(listener);
     }
-    // Counts the changes of the user's content; equal numbers mean nothing changed between.
+    // Counts the changes of the user's content; equal numbers mean nothing changed between, so
+    // what is worked out from the lines can be kept until it changes.
     uint64_t revision() const { return revision_; }
 
     int rowCount() const { return table_.rowCount(); }
@@ -68,9 +69,6 @@ public:
     TextEncoding encoding() const { return encoding_; }
     void setEncoding(TextEncoding encoding);
 
-    // Changes with every change of a cell or of the lines, so that what is worked out from the
-    // lines can be kept until they change.
-    uint64_t linesRevision() const { return linesRevision_; }
     // Kept lines move with the rows when lines are inserted or deleted.
     const FileLayout& layout() const { return layout_; }
     void setLayout(FileLayout layout);
@@ -84,7 +82,6 @@ private:
     LyricsTable table_;
     LrcHeader songInfo_;
     TextEncoding encoding_ = TextEncoding::Utf8;
-    uint64_t linesRevision_ = 0;
     FileLayout layout_;
     DocumentObserver* observer_ = nullptr;
     std::function<void()> changeListener_;

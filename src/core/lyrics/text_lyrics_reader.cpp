@@ -17,4 +17,10 @@ std::vector<std::string> parseTextLyrics(std::string_view data, std::size_t maxL
     return lyrics;
 }
 
+std::vector<LyricRow> rowsFromTextLines(std::vector<std::string> lines) {
+    std::vector<LyricRow> rows(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) rows[i][kTextColumn] = std::move(lines[i]);
+    return rows;
+}
+
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/lyrics/lyrics_row_limit.h"
+#include "core/lyrics/lyrics_table.h"
 
 namespace core {
 
@@ -13,5 +14,8 @@ namespace core {
 // with time tags is kept whole.
 // More than `maxLines` lines raise the IoError of throwTooManyLyricLines().
 std::vector<std::string> parseTextLyrics(std::string_view data, std::size_t maxLines = kNoRowLimit);
+
+// Text lines as lyric rows with only their text cell filled.
+std::vector<LyricRow> rowsFromTextLines(std::vector<std::string> lines);
 
 }  // namespace core

@@ -70,9 +70,9 @@ void Session::clockTick() {
     if (!state_.slider.held) setSliderValue(position);
     state_.lastPosition = position;
     state_.clockText = currentTimeText(position);
-    if (followAlongRevision_ != document_.linesRevision()) {
+    if (followAlongRevision_ != document_.revision()) {
         followAlong_.rebuild(document_.lines());
-        followAlongRevision_ = document_.linesRevision();
+        followAlongRevision_ = document_.revision();
     }
     state_.followRow = followAlong_.rowAt(position);
 }

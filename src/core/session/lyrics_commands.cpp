@@ -12,13 +12,6 @@ namespace core {
 
 namespace {
 
-// Text lines become lyric rows with only their text cell filled.
-std::vector<LyricRow> rowsFromTextLines(std::vector<std::string> lines) {
-    std::vector<LyricRow> rows(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) rows[i][kTextColumn] = std::move(lines[i]);
-    return rows;
-}
-
 constexpr SongField kSongFields[] = {SongField::Title, SongField::Artist, SongField::Album,
                                      SongField::Offset};
 
@@ -59,6 +52,10 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
     history_.record(document_);
     history_.markClean();
     lyricsPath_ = path;
+    return cellWithinLines(current);
+}
+
+std::optional<GridCell> Session::cellWithinLines(GridCell current) const {
     const int lastRow = document_.rowCount() - 1;
     if (lastRow < 1) return std::nullopt;
     return GridCell{current.column, std::clamp(current.row, 1, lastRow)};

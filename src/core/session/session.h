@@ -179,6 +179,8 @@ public:
     void restore(const RecoveryRecord& record);
 
 private:
+    // `current` moved onto a lyric line, or none when there is no line.
+    std::optional<GridCell> cellWithinLines(GridCell current) const;
     // The slider's value set by a command; it never seeks.
     void setSliderValue(int32_t value);
     void setSliderMax(int32_t value);

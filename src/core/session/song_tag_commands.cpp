@@ -107,9 +107,7 @@ std::optional<GridCell> Session::openLyricsFromSong(GridCell current) {
         document_.replaceLines(std::move(document.rows));
     } else {
         // Lyrics without times open as a text file does: one line each, the boxes kept.
-        std::vector<std::string> lines = parseTextLyrics(stored.text);
-        std::vector<LyricRow> rows(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) rows[i][kTextColumn] = std::move(lines[i]);
+        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(stored.text));
         for (const TagField& tag : kTagFields) {
             if (previousEncoding == TextEncoding::Utf8) break;
             document_.setSongField(
@@ -125,9 +123,7 @@ std::optional<GridCell> Session::openLyricsFromSong(GridCell current) {
     } catch (const std::exception&) {
     }
     history_.record(document_);
-    const int lastRow = document_.rowCount() - 1;
-    if (lastRow < 1) return std::nullopt;
-    return GridCell{current.column, std::clamp(current.row, 1, lastRow)};
+    return cellWithinLines(current);
 }
 
 void Session::saveLyricsToSong() {
