@@ -118,6 +118,30 @@ TEST(SessionSongTags, LyricsWithoutTimesOpenAsTextLines) {
     EXPECT_EQ(rig.column(0), (Texts{"", ""}));
 }
 
+// The lines an opened file kept beyond its rows (other headers, its line ends) are that file's:
+// the song's lyrics replace them with their own, or with none.
+TEST(SessionSongTags, LyricsFromTheSongDropTheLinesTheFileBeforeKept) {
+    const struct {
+        const char* stored;
+        std::vector<std::string> keptLines;
+    } cases[] = {
+        {"[ti:T]\n[re:song]\n[00:01.00]a\n", {"[ti:T]", "[re:song]"}},
+        {"one\ntwo\n", {}},
+    };
+    for (const auto& c : cases) {
+        TagsRig rig;
+        rig.files.put("/m/old.lrc", "[by:someone]\r\n[length:03:00]\r\n[00:05.00]old\r\n");
+        rig.session.openLyrics("/m/old.lrc", core::LyricsFormat::Lrc, {0, 1});
+        rig.session.songs().text = kSong;
+        rig.tags.lyrics[kSong] = {c.stored, {}};
+        rig.session.openLyricsFromSong({0, 1});
+        Texts kept;
+        for (const core::KeptLine& line : rig.document().layout().lines) kept.push_back(line.bytes);
+        EXPECT_EQ(kept, c.keptLines) << c.stored;
+        EXPECT_EQ(rig.document().layout().lineEnd, core::LineEnd::Lf) << c.stored;
+    }
+}
+
 TEST(SessionSongTags, ASongWithoutLyricsLeavesTheGridAndTellsTheUser) {
     TagsRig rig;
     rig.session.songs().text = kSong;

@@ -105,6 +105,7 @@ std::optional<GridCell> Session::openLyricsFromSong(GridCell current) {
         document_.setEncoding(TextEncoding::Utf8);
         document_.setSongInfo(std::move(document.header));
         document_.replaceLines(std::move(document.rows));
+        document_.setLayout(std::move(document.layout));
     } else {
         // Lyrics without times open as a text file does: one line each, the boxes kept.
         std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(stored.text));
@@ -116,6 +117,7 @@ std::optional<GridCell> Session::openLyricsFromSong(GridCell current) {
         }
         document_.setEncoding(TextEncoding::Utf8);
         document_.replaceLines(std::move(rows));
+        document_.setLayout({{}, lineEndOf(stored.text)});
     }
     // Boxes the stored lyrics leave empty take the song's own information, in the same step.
     try {
