@@ -54,8 +54,15 @@ private slots:
         form.Edit2->setBytes("");
         QAction* open = menuEntry(form, QStringLiteral("打开歌曲内的歌词"));
         QVERIFY(open != nullptr);
-        open->trigger();
+        // Over unsaved changes the question comes first, as for any other open; Cancel keeps them.
         const LyricsGridModel& model = *form.StringGrid1->gridModel();
+        w.dialogs.saveChangesAnswers.push_back(UnsavedChoice::Cancel);
+        open->trigger();
+        QCOMPARE(w.dialogs.saveChangesQuestions, 1);
+        QCOMPARE(QString::fromStdString(model.cell(4, 1)), QStringLiteral("changed"));
+        w.dialogs.saveChangesAnswers.push_back(UnsavedChoice::Discard);
+        open->trigger();
+        QCOMPARE(w.dialogs.saveChangesQuestions, 2);
         QCOMPARE(model.gridRowCount(), 2);
         QCOMPARE(QString::fromStdString(model.cell(0, 1)), QStringLiteral("[00:01.00]"));
         QCOMPARE(QString::fromStdString(model.cell(4, 1)), QStringLiteral("你好"));

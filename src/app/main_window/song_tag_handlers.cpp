@@ -23,6 +23,7 @@ void TForm1::fillSongInfoFromTags() {
 }
 
 void TForm1::openLyricsFromSong() {
+    if (!settleUnsavedChanges()) return;
     const ShowAfter show{*this};
     moveCurrentCell(session_.openLyricsFromSong(currentCell()));
 }
