@@ -26,7 +26,8 @@ stage() { # name command...
 
 # Chained with &&: errexit does not apply inside a function called on the left of "||".
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEMARK_WERROR=ON >/dev/null &&
+    cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNEMARK_WERROR=ON >/dev/null &&
         cmake --build build -j"$jobs"
 }
 test_suite() { (cd build && ctest --output-on-failure -j"$jobs" --timeout 300); }

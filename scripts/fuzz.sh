@@ -22,7 +22,7 @@ build="build-fuzz"
 work=$build/fuzz-work
 
 echo "== fuzz: build ($build, clang)"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTUNEMARK_FUZZ=ON -DTUNEMARK_BUILD_UI=OFF -DTUNEMARK_BUILD_TESTS=OFF \
     -DTUNEMARK_BUILD_BENCH=OFF -DTUNEMARK_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"

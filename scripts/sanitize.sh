@@ -13,7 +13,8 @@ jobs=$(nproc)
 build="build-asan"
 
 echo "== sanitizers: build ($build)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTUNEMARK_SANITIZE=ON \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake \
+    -DCMAKE_BUILD_TYPE=Debug -DTUNEMARK_SANITIZE=ON \
     -DTUNEMARK_BUILD_BENCH=OFF -DTUNEMARK_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 

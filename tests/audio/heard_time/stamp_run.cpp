@@ -29,8 +29,6 @@ int64_t nowUs() {
         .count();
 }
 
-constexpr int64_t kClickSpacingUs = 100'000;
-
 struct Press {
     int64_t atUs;
     int64_t tookUs;  // from sending the key to the handler's return
