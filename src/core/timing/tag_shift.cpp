@@ -96,6 +96,8 @@ std::optional<std::string> shiftedTimeTag(std::string_view tag, int32_t deltaMs,
 
 std::optional<std::string> shiftedWordTimes(std::string_view text, int32_t deltaMs,
                                             TagPrecision precision) {
+    // Shift all reads every line: most have no word tag to look for.
+    if (text.find('<') == std::string_view::npos) return std::nullopt;
     WordTimedText parsed = parseWordTimes(text);
     if (!parsed.hasWordTimes()) return std::nullopt;
     const auto move = [&](WordTag& tag) {
