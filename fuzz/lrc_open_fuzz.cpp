@@ -1,19 +1,24 @@
 // Open lyrics on arbitrary bytes: parseLrc must not fail, its rows must have the shape of the
 // line rules, and saving and reading again must give the same rows. Documents built to the
-// promise (tags of every width, untimed rows, rows of tags alone) must come back whole.
+// promise (tags of every width, untimed rows, rows of tags alone, texts timed word by word)
+// must come back whole. Any text read into its words and times gives its bytes back.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/lyrics/lrc_reader.h"
 #include "core/lyrics/lrc_writer.h"
+#include "core/timing/tag_shift.h"
+#include "core/timing/word_times.h"
 #include "fuzz_check.h"
 #include "reference_tags.h"
+#include "reference_words.h"
 
 using namespace core;
 
@@ -103,12 +108,66 @@ bool anyHeaderValueHolds(const LrcHeader& header, char c) {
     return false;
 }
 
+bool holdsNoWordTag(std::string_view piece) {
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        if (referenceWordTagWidth(piece.substr(at)) != 0) return false;
+    }
+    return true;
+}
+
+bool isAllBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isBlank);
+}
+
+void checkWordTag(const WordTag& tag) {
+    FUZZ_CHECK(referenceWordTagWidth(tag.written) == tag.written.size());
+    FUZZ_CHECK(tag.ms == referenceTimeTagMs(tag.written));
+}
+
+// Any text read into its words: formatting gives its bytes back; the tags found are word tags
+// with their times, none is left between them, a closing tag follows a word and only blanks
+// follow it; the plain words are the reference's; a shift moves the tags and nothing else.
+void checkWordTimes(std::string_view text) {
+    const WordTimedText parsed = parseWordTimes(text);
+    FUZZ_CHECK(formatWordTimes(parsed) == text);
+    FUZZ_CHECK(referenceVoiceWidth(text) == parsed.voice.size());
+    FUZZ_CHECK(holdsNoWordTag(parsed.lead) && holdsNoWordTag(parsed.trail));
+    for (const TimedWord& word : parsed.words) {
+        checkWordTag(word.start);
+        FUZZ_CHECK(holdsNoWordTag(word.text));
+    }
+    if (parsed.end) {
+        checkWordTag(*parsed.end);
+        FUZZ_CHECK(!parsed.words.empty() && isAllBlank(parsed.trail));
+    } else {
+        FUZZ_CHECK(parsed.trail.empty());
+        FUZZ_CHECK(parsed.words.size() < 2 || !isAllBlank(parsed.words.back().text));
+    }
+    FUZZ_CHECK(plainLyricText(parsed) == referencePlainLyric(text));
+    FUZZ_CHECK(plainLyricText(text) == referencePlainLyric(text));
+
+    const std::optional<std::string> moved = shiftedWordTimes(text, -1000);
+    FUZZ_CHECK(moved.has_value() == parsed.hasWordTimes());
+    if (!moved) return;
+    const WordTimedText again = parseWordTimes(*moved);
+    FUZZ_CHECK(again.voice == parsed.voice && again.lead == parsed.lead &&
+               again.trail == parsed.trail && again.end.has_value() == parsed.end.has_value() &&
+               again.words.size() == parsed.words.size());
+    for (std::size_t i = 0; i < again.words.size(); ++i) {
+        FUZZ_CHECK(again.words[i].text == parsed.words[i].text);
+        checkWordTag(again.words[i].start);
+    }
+}
+
 // Read, save, read again. The rows always come back, among at most one row per header line
 // that a "]" in its value turned into a tagged line; with no such value and no row that passes
 // for a header line, the whole document comes back.
 void checkReadSaveRead(std::string_view bytes) {
     const LrcDocument first = parseLrc(bytes);
-    for (const LyricRow& row : first.rows) checkRowShape(row);
+    for (const LyricRow& row : first.rows) {
+        checkRowShape(row);
+        checkWordTimes(row[4]);
+    }
     FUZZ_CHECK(!holdsLineBreak(first.header.title) && !holdsLineBreak(first.header.artist) &&
                !holdsLineBreak(first.header.album) && !holdsLineBreak(first.header.offset));
 
@@ -139,6 +198,30 @@ std::string headerValue(FuzzedDataProvider& input) {
     return value;
 }
 
+// A time of any accepted width between `open` and `close`.
+std::string timeOfAnyWidth(FuzzedDataProvider& input, char open, char close) {
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += static_cast<char>('0' + input.ConsumeIntegralInRange(0, 9));
+        }
+        return text;
+    };
+    std::string text = open + digits(input.ConsumeIntegralInRange(1, 3)) + ":" +
+                       digits(input.ConsumeIntegralInRange(1, 2));
+    switch (input.ConsumeIntegralInRange(0, 2)) {
+        case 1:
+            text += "." + digits(input.ConsumeIntegralInRange(1, 3));
+            break;
+        case 2:
+            text += ":" + digits(input.ConsumeIntegralInRange(1, 3));
+            break;
+        default:
+            break;
+    }
+    return text + close;
+}
+
 // A time tag of any accepted width, or now and then ten bytes in brackets.
 std::string tag(FuzzedDataProvider& input) {
     if (input.ConsumeIntegralInRange(0, 7) == 0) {
@@ -153,26 +236,21 @@ std::string tag(FuzzedDataProvider& input) {
         }
         return tenBytes;
     }
-    const auto digits = [&](int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            text += static_cast<char>('0' + input.ConsumeIntegralInRange(0, 9));
-        }
-        return text;
-    };
-    std::string text = "[" + digits(input.ConsumeIntegralInRange(1, 3)) + ":" +
-                       digits(input.ConsumeIntegralInRange(1, 2));
-    switch (input.ConsumeIntegralInRange(0, 2)) {
-        case 1:
-            text += "." + digits(input.ConsumeIntegralInRange(1, 3));
-            break;
-        case 2:
-            text += ":" + digits(input.ConsumeIntegralInRange(1, 3));
-            break;
-        default:
-            break;
+    return timeOfAnyWidth(input, '[', ']');
+}
+
+// A text timed word by word: now and then a voice, words (maybe empty or blank) after word tags
+// of any accepted width, now and then a closing tag.
+std::string wordTimedText(FuzzedDataProvider& input) {
+    std::string text;
+    if (input.ConsumeBool()) text += input.ConsumeBool() ? "v1:" : "v2: ";
+    const int words = input.ConsumeIntegralInRange(1, 8);
+    for (int i = 0; i < words; ++i) {
+        text += timeOfAnyWidth(input, '<', '>');
+        text += input.ConsumeRandomLengthString(12);
     }
-    return text + "]";
+    if (input.ConsumeBool()) text += timeOfAnyWidth(input, '<', '>');
+    return text;
 }
 
 // A document the format carries: headers without "]" and rows of 0 to 4 tags from the left with
@@ -187,7 +265,9 @@ LrcDocument carriedDocument(FuzzedDataProvider& input) {
         LyricRow row;
         const int tags = input.ConsumeIntegralInRange(0, 4);
         for (int j = 0; j < tags; ++j) row[static_cast<std::size_t>(j)] = tag(input);
-        std::string text = input.ConsumeRandomLengthString(80);
+        std::string text = input.ConsumeIntegralInRange(0, 3) == 0
+                               ? wordTimedText(input)
+                               : input.ConsumeRandomLengthString(80);
         std::erase_if(text, [](char c) { return holdsLineBreak(std::string_view(&c, 1)); });
         while (!text.empty() && isBlank(text.back())) text.pop_back();
         if (tags < 4 && beginsWithTag(text)) continue;
@@ -216,6 +296,7 @@ void checkCarriedDocumentComesBack(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkWordTimes(std::string_view(reinterpret_cast<const char*>(data), size));
     checkReadSaveRead(std::string_view(reinterpret_cast<const char*>(data), size));
     checkCarriedDocumentComesBack(data, size);
     return 0;

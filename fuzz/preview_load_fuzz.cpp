@@ -1,7 +1,7 @@
 // The preview load on arbitrary bytes. On success the table holds `count` lines, each with its
-// tag times as decimal integers; a bad value raises the conversion error
-// "'...' is not a valid integer value". Both are compared with a model of the load that reads
-// the numbers with the independent reference conversion.
+// tag times as decimal integers and its words without their word tags; a bad value raises the
+// conversion error "'...' is not a valid integer value". Both are compared with a model of the
+// load that reads the numbers with the independent reference conversion.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "fuzz_check.h"
 #include "reference_integer.h"
 #include "reference_tags.h"
+#include "reference_words.h"
 
 using namespace core;
 
@@ -76,7 +77,7 @@ bool modelLine(std::string_view line, ExpectedLoad& expected) {
         }
         stored.tagSlots[j] = minutes * 60000 + seconds * 1000 + hundredths * 10;
     }
-    stored.text = std::string(line.substr(at));
+    stored.text = referencePlainLyric(line.substr(at));
     return true;
 }
 

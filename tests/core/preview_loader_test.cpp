@@ -99,6 +99,17 @@ const LoadCase kLoadCases[] = {
      "[offset:250]\n[00:01.00]One\n[00:02.00]Two\n\r[00:03]Three",
      {{{1000}, "One"}, {{2000}, "Two"}, {{3000}, "Three"}},
      250},
+    // Word times are for the wipe, not for reading: the banner shows the words.
+    {"WordTimedLinesShowTheirWords",
+     crlfFile({"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>",
+               "[00:14.00] v1: <00:14.00> Hi <00:14.5> there <00:15.000>",
+               "[bg:<00:15.00>ooh <00:15.50>]", "[00:16.00]5 <3 <00:16.5x>you",
+               "[00:17.00]<00:17.00>\xC4\xE3<00:17.30>\xBA\xC3"}),
+     {{{12000}, "Hello world"},
+      {{14000}, "Hi there"},
+      {{16000}, "5 <3 <00:16.5x>you"},
+      {{17000}, "\xC4\xE3\xBA\xC3"}},
+     0},
     {"EndOfFileByteStopsReading", "[00:01.00]AB\x1A CD\r\n[00:02.00]B\r\n", {{{1000}, "AB"}}, 0},
     {"EmptyFile", "", {}, 0},
 };

@@ -49,6 +49,14 @@ const ShiftCase kShiftCases[] = {
     {"[00:15:50]", 1, "[00:15:501]", kMs},
     {"[00:15]", 1000, "[00:16]", kMs},
     {"[999:59.99]", 5, "[999:59.99]"},  // rounding never passes the latest time
+    // Word tags move the same way and keep their angle brackets.
+    {"<00:12.34>", 10, "<00:12.35>"},
+    {"<00:12.345>", -10, "<00:12.335>"},
+    {"<00:00.05>", -100, "<00:00.00>"},
+    {"<00:15>", 10, "<00:15.01>"},
+    {"<00:12.34>", 5, "<00:12.345>", kMs},
+    {"<00:12.34]", 10, std::nullopt},
+    {"[00:12.34>", 10, std::nullopt},
 };
 
 class ShiftTable : public testing::TestWithParam<ShiftCase> {};

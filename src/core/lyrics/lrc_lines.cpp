@@ -64,6 +64,24 @@ bool isStampTag(const char* p) {
            isDigit(p[5]) && p[6] == '.' && isDigit(p[7]) && isDigit(p[8]) && p[9] == ']';
 }
 
+// A time between `open` and `close`: "[mm:ss.xx]" for lines, "<mm:ss.xx>" for words.
+std::size_t bracketedTimeWidth(std::string_view text, char open, char close) {
+    // Read through pointers, unchecked: this runs for every line of a file.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    if (begin == end || *begin != open) return 0;
+    const char* at = begin + 1;
+    if (!skipDigits(at, end, 3) || at == end || *at != ':') return 0;
+    ++at;
+    if (!skipDigits(at, end, 2) || at == end) return 0;
+    if (*at == '.' || *at == ':') {
+        ++at;
+        if (!skipDigits(at, end, 3) || at == end) return 0;
+    }
+    if (*at != close) return 0;
+    return static_cast<std::size_t>(at - begin) + 1;
+}
+
 // Ten bytes in brackets with more bytes behind them: the only tag form older readers knew.
 bool startsWithTenByteTag(std::string_view text) {
     return text.size() > kTimeTagWidth && text[0] == '[' && text[kTimeTagWidth - 1] == ']';
@@ -121,20 +139,11 @@ std::string_view shortHeaderValue(std::string_view line) {
 }
 
 std::size_t timeTagWidth(std::string_view text) {
-    // Read through pointers, unchecked: this runs for every line of a file.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    if (begin == end || *begin != '[') return 0;
-    const char* at = begin + 1;
-    if (!skipDigits(at, end, 3) || at == end || *at != ':') return 0;
-    ++at;
-    if (!skipDigits(at, end, 2) || at == end) return 0;
-    if (*at == '.' || *at == ':') {
-        ++at;
-        if (!skipDigits(at, end, 3) || at == end) return 0;
-    }
-    if (*at != ']') return 0;
-    return static_cast<std::size_t>(at - begin) + 1;
+    return bracketedTimeWidth(text, '[', ']');
+}
+
+std::size_t wordTagWidth(std::string_view text) {
+    return bracketedTimeWidth(text, '<', '>');
 }
 
 std::size_t tagWidth(std::string_view text) {

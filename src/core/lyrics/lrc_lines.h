@@ -51,6 +51,15 @@ inline bool isTimeTag(std::string_view tag) {
     return !tag.empty() && timeTagWidth(tag) == tag.size();
 }
 
+// The width of the word tag at the start of `text`, or 0 when none starts there. A word tag is
+// what enhanced LRC times each word with inside a lyric text: a time tag's form in angle
+// brackets, "<mm:ss.xx>".
+std::size_t wordTagWidth(std::string_view text);
+
+inline bool isWordTag(std::string_view tag) {
+    return !tag.empty() && wordTagWidth(tag) == tag.size();
+}
+
 // The width of the tag at the start of `text`, or 0 when none starts there. A tag is a time tag
 // of any width or, where none starts, ten bytes with "[" first and "]" last when more bytes
 // follow them (so a ten-byte header line such as "[ti:abcde]" is no tag).

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "core/timing/integer_text.h"
 #include "core/timing/tag_shift.h"
+#include "core/timing/word_times.h"
 
 namespace core {
 
@@ -46,16 +47,30 @@ void Session::nudge(GridCell current, int32_t deltaMs) {
 
 namespace {
 
+// Line tags, the word times of the texts and those of the background-vocal lines kept beside
+// the rows all move, so the words stay with their lines.
 void shiftTags(LyricsDocument& document, int32_t deltaMs, TagPrecision precision) {
+    const auto replaceIfMoved = [&](int column, int row, std::optional<std::string> moved) {
+        if (moved && *moved != document.cell(column, row)) {
+            document.setCell(column, row, std::move(*moved));
+        }
+    };
     for (int row = 1; row < document.rowCount(); ++row) {
         for (int column = 0; column < kTextColumn; ++column) {
-            std::optional<std::string> moved =
-                shiftedTimeTag(document.cell(column, row), deltaMs, precision);
-            if (moved && *moved != document.cell(column, row)) {
-                document.setCell(column, row, std::move(*moved));
-            }
+            replaceIfMoved(column, row,
+                           shiftedTimeTag(document.cell(column, row), deltaMs, precision));
+        }
+        replaceIfMoved(kTextColumn, row,
+                       shiftedWordTimes(document.cell(kTextColumn, row), deltaMs, precision));
+    }
+    FileLayout layout = document.layout();
+    for (KeptLine& kept : layout.lines) {
+        if (!backgroundLineWords(kept.bytes)) continue;
+        if (std::optional<std::string> moved = shiftedWordTimes(kept.bytes, deltaMs, precision)) {
+            kept.bytes = std::move(*moved);
         }
     }
+    document.setLayout(std::move(layout));
 }
 
 }  // namespace

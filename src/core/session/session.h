@@ -146,10 +146,12 @@ public:
     // Plays from a lead before the row's first tag (or the nearest tagged row's above it),
     // starting the current song when none plays.
     void playFromRow(GridCell current);
-    // Every time tag of the document; a tag that would go below zero becomes zero.
+    // Every time tag of the document, the word times of the lyric texts and of the background
+    // lines with them; a tag that would go below zero becomes zero.
     void shiftAllTags(int32_t deltaMs);
-    // Moves every time tag by the offset box's value and sets the offset to 0, as one step: the
-    // lyrics then show at the same moments in players that ignore the offset header.
+    // Moves every time tag (word times too) by the offset box's value and sets the offset to 0,
+    // as one step: the lyrics then show at the same moments in players that ignore the offset
+    // header.
     void bakeOffset();
 
     // Edits the user makes in the window, each recorded for undo.

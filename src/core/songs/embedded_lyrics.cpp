@@ -10,19 +10,8 @@ namespace core {
 
 namespace {
 
-// A word time of enhanced LRC at the start of `text`: "<" time ">", the time as a time tag
-// has it. Its width, or 0 when none starts there.
-std::size_t wordTimeWidth(std::string_view text) {
-    if (text.empty() || text[0] != '<') return 0;
-    const std::size_t close = text.find('>');
-    if (close == std::string_view::npos || close > 12) return 0;
-    const std::string asTag = "[" + std::string(text.substr(1, close - 1)) + "]";
-    return isTimeTag(asTag) ? close + 1 : 0;
-}
-
 uint32_t wordTimeMs(std::string_view wordTag) {
-    return static_cast<uint32_t>(
-        timeTagMs("[" + std::string(wordTag.substr(1, wordTag.size() - 2)) + "]"));
+    return static_cast<uint32_t>(timeTagMs(wordTag));
 }
 
 std::string wordTimeText(uint32_t ms) {
@@ -36,7 +25,7 @@ std::vector<TimedText> lineEntries(uint32_t lineMs, std::string_view text) {
     std::vector<TimedText> entries;
     TimedText* current = &entries.emplace_back(TimedText{lineMs, {}});
     for (std::size_t at = 0; at < text.size();) {
-        if (const std::size_t width = wordTimeWidth(text.substr(at))) {
+        if (const std::size_t width = wordTagWidth(text.substr(at))) {
             const uint32_t ms = wordTimeMs(text.substr(at, width));
             if (entries.size() == 1 && current->text.empty()) {
                 current->timeMs = ms;  // the line begins with its first word
@@ -54,7 +43,7 @@ std::vector<TimedText> lineEntries(uint32_t lineMs, std::string_view text) {
 std::string withoutWordTimes(std::string_view text) {
     std::string plain;
     for (std::size_t at = 0; at < text.size();) {
-        if (const std::size_t width = wordTimeWidth(text.substr(at))) {
+        if (const std::size_t width = wordTagWidth(text.substr(at))) {
             at += width;
         } else {
             plain.push_back(text[at++]);

@@ -6,6 +6,7 @@
 #include "core/timing/integer_text.h"
 #include "core/timing/preview_tick.h"
 #include "core/timing/time_text.h"
+#include "core/timing/word_times.h"
 
 namespace core {
 
@@ -55,7 +56,8 @@ void loadLine(std::string_view line, PreviewState& state) {
     for (int j = 0; j < tags.count(); ++j) {
         stored.tagSlots[static_cast<std::size_t>(j)] = tagMs(tags.tag(j));
     }
-    stored.text = std::string(tags.text());
+    // The banner shows the words, not the tags that time them.
+    stored.text = plainLyricText(tags.text());
 }
 
 }  // namespace

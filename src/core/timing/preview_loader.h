@@ -9,8 +9,9 @@ namespace core {
 // Fills the preview from the bytes of an LRC file: the offset line sets the offset, each line
 // with one to four tags (see LineTags; a lone ten-byte tag that is no time tag must have a
 // digit as its third byte) becomes the next table line with its tag times in ms and the text
-// after its tags, which may be empty: an empty banner at that time. Lines without a tag are
-// never shown. The state is reset first.
+// after its tags as a listener reads it (plainLyricText: no word tags or voice prefix), which
+// may be empty: an empty banner at that time. Lines without a tag are never shown. The state is
+// reset first.
 //
 // A tag field or offset that is not an integer throws ConversionError and leaves the state as far
 // as it got: the lines before stay, the count already includes the failing line, whose slots hold

@@ -86,8 +86,8 @@ int32_t timeTagMs(std::string_view tag) {
     ++at;  // ":"
     const int32_t seconds = number(digits);
     int32_t fractionMs = 0;
-    if (at < tag.size() && tag[at] != ']') {
-        ++at;  // "." or ":"
+    if (at < tag.size() && (tag[at] == '.' || tag[at] == ':')) {
+        ++at;
         const int32_t fraction = number(digits);
         fractionMs = digits == 1 ? fraction * 100 : digits == 2 ? fraction * 10 : fraction;
     }

@@ -26,8 +26,9 @@ std::string lengthLabelText(int32_t lengthMs);
 std::string timeTagText(int64_t timeMs);
 
 // The time in ms of a time tag as timeTagWidth accepts it ("[0:10.00]", "[00:05.123]",
-// "[00:15]", "[00:15:50]"): minutes, seconds and a fraction whose 1, 2 or 3 digits are tenths,
-// hundredths or milliseconds. Minutes and seconds are not limited: "[00:75]" is 75 s.
+// "[00:15]", "[00:15:50]"), or of a word tag ("<00:05.12>"): minutes, seconds and a fraction
+// whose 1, 2 or 3 digits are tenths, hundredths or milliseconds. Minutes and seconds are not
+// limited: "[00:75]" is 75 s.
 int32_t timeTagMs(std::string_view tag);
 
 // How finely new tags are written: hundredths ([mm:ss.xx], the usual form) or milliseconds
