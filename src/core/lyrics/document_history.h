@@ -27,6 +27,9 @@ public:
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
+    // Names the document as the records, undos and redos left it: each recorded step gets a
+    // name of its own, so state kept beside the history can follow undo and redo.
+    uint64_t currentStep() const { return currentState(); }
     // Puts the document back as it was before the last step (or after the last undone one);
     // tells the first row that changed, if a line did.
     std::optional<int> undo(LyricsDocument& document);

@@ -30,6 +30,7 @@ std::optional<GridCell> Session::stampAndAdvance(GridCell current) {
     if (!state_.isPlaying || current.row < 1 || current.row >= document_.rowCount()) {
         return std::nullopt;
     }
+    if (wordMode_) return stampWord(current);
     stamp({tagColumnOf(current), current.row});
     const int lastRow = document_.rowCount() - 1;
     return GridCell{current.column, std::min(current.row + 1, lastRow)};
@@ -37,6 +38,7 @@ std::optional<GridCell> Session::stampAndAdvance(GridCell current) {
 
 void Session::nudge(GridCell current, int32_t deltaMs) {
     if (current.row < 1 || current.row >= document_.rowCount()) return;
+    if (wordMode_) return nudgeWord(current, deltaMs);
     const int column = tagColumnOf(current);
     std::optional<std::string> moved =
         shiftedTimeTag(document_.cell(column, current.row), deltaMs, tagPrecision_);
@@ -122,12 +124,16 @@ void Session::setEncoding(TextEncoding encoding) {
 
 std::optional<GridCell> Session::undo(GridCell current) {
     if (!history_.canUndo()) return std::nullopt;
-    return cellAt(history_.undo(document_), current, document_);
+    const std::optional<int> changed = history_.undo(document_);
+    restoreWordCursor();
+    return cellAt(changed, current, document_);
 }
 
 std::optional<GridCell> Session::redo(GridCell current) {
     if (!history_.canRedo()) return std::nullopt;
-    return cellAt(history_.redo(document_), current, document_);
+    const std::optional<int> changed = history_.redo(document_);
+    restoreWordCursor();
+    return cellAt(changed, current, document_);
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/timing/follow_along.h"
 #include "core/timing/preview_state.h"
 #include "core/timing/time_text.h"
+#include "core/timing/word_plan.h"
 
 namespace core {
 
@@ -143,6 +145,19 @@ public:
     // While a song plays: stamps the current row and tells the cell one row down.
     std::optional<GridCell> stampAndAdvance(GridCell current);
     void nudge(GridCell current, int32_t deltaMs);
+    // Word mode: Space stamps the current row's words one by one, then its end, and the nudges
+    // move the current word's time. Kept for the session only.
+    void setWordMode(bool on);
+    bool wordMode() const { return wordMode_; }
+    // The current word (the next to stamp) moves by `step` words within the current row.
+    void moveCurrentWord(GridCell current, int step);
+    // The current word and the next become one word; and back into its split words.
+    void mergeCurrentWord(GridCell current);
+    void splitCurrentWord(GridCell current);
+    // A row's words as they are being timed, and the index of the current word while word mode
+    // is on and the row is the one being timed (the words' count when its end is next).
+    WordPlan wordPlanOf(int row) const;
+    std::optional<std::size_t> currentWordOf(int row) const;
     // Plays from a lead before the row's first tag (or the nearest tagged row's above it),
     // starting the current song when none plays.
     void playFromRow(GridCell current);
@@ -181,6 +196,22 @@ public:
     void restore(const RecoveryRecord& record);
 
 private:
+    // The row being timed word by word and its next word to stamp.
+    struct WordCursor {
+        int row = 0;
+        std::size_t next = 0;
+        WordPlan plan;
+    };
+    // The time a stamp writes now: heard, less the reaction time; nothing when it cannot stamp.
+    std::optional<int64_t> stampTime(CellChoice how);
+    std::optional<GridCell> stampWord(GridCell current);
+    void nudgeWord(GridCell current, int32_t deltaMs);
+    // The cursor on `row`: kept while the row's text is what it planned, planned afresh else.
+    WordCursor& wordCursorOn(int row);
+    // The row's text written from the cursor's plan, as one undo step that gives back the
+    // cursor `before` it too.
+    void recordWordChange(const std::optional<WordCursor>& before);
+    void restoreWordCursor();
     // `current` moved onto a lyric line, or none when there is no line.
     std::optional<GridCell> cellWithinLines(GridCell current) const;
     // The slider's value set by a command; it never seeks.
@@ -220,6 +251,9 @@ private:
     int32_t reactionTimeMs_ = 0;
     TagPrecision tagPrecision_ = TagPrecision::Hundredths;
     std::string lyricsPath_;
+    bool wordMode_ = false;
+    std::optional<WordCursor> wordCursor_;
+    std::map<uint64_t, std::optional<WordCursor>> wordCursorAtStep_;
 };
 
 }  // namespace core

@@ -20,22 +20,28 @@ void Session::setReactionTime(int32_t ms) {
 }
 
 void Session::stamp(GridCell chosen, CellChoice how) {
-    if (!state_.isPlaying) return;
     if (chosen.column >= kTextColumn || chosen.row < 1) return;
+    const std::optional<int64_t> heard = stampTime(how);
+    if (!heard) return;
+    document_.setCell(chosen.column, chosen.row, stampTagText(*heard, tagPrecision_));
+    history_.record(document_);
+}
+
+std::optional<int64_t> Session::stampTime(CellChoice how) {
+    if (!state_.isPlaying) return std::nullopt;
     // Moving through the grid never overwrites a tag by accident: a jump never stamps, and a
     // step only while the song moves on (while paused every row passed would get one time).
-    if (how == CellChoice::JumpKey) return;
+    if (how == CellChoice::JumpKey) return std::nullopt;
     // The time heard at the input, not the clock's text, which is up to a tick old.
     int64_t heard = player_.position();
-    if (how == CellChoice::StepKey && player_.playState() == PlayState::Paused) return;
+    if (how == CellChoice::StepKey && player_.playState() == PlayState::Paused) return std::nullopt;
     // The user pressed a reaction time after the line began; played slower, that wait covers
     // less of the song.
     if (reactionTimeMs_ > 0) {
         const auto songMs = static_cast<int32_t>(std::lround(reactionTimeMs_ * state_.speed));
         heard = std::max<int64_t>(heard - songMs, 0);
     }
-    document_.setCell(chosen.column, chosen.row, stampTagText(heard, tagPrecision_));
-    history_.record(document_);
+    return heard;
 }
 
 void Session::distributeEvenly() {
