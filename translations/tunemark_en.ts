@@ -378,6 +378,30 @@ Last changed %2.</translation>
         <translation>Shift all tags…</translation>
     </message>
     <message>
+        <source>逐字计时</source>
+        <translation>Word timing</translation>
+    </message>
+    <message>
+        <source>与下一个字合并</source>
+        <translation>Merge with next word</translation>
+    </message>
+    <message>
+        <source>拆分当前字</source>
+        <translation>Split current word</translation>
+    </message>
+    <message>
+        <source>上一个字</source>
+        <translation>Previous word</translation>
+    </message>
+    <message>
+        <source>下一个字</source>
+        <translation>Next word</translation>
+    </message>
+    <message>
+        <source>空格键逐字添加时间标签（Ctrl+K 关闭）</source>
+        <translation>Space stamps each word in turn (Ctrl+K turns it off)</translation>
+    </message>
+    <message>
         <source>暂停/继续</source>
         <translation>Pause/Resume</translation>
     </message>

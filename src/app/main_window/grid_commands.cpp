@@ -59,6 +59,19 @@ void TForm1::createGridCommands() {
     add({QT_TR_NOOP("推后100毫秒"), Keys{QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right)},
          [this] { nudgeCurrentTag(100); }});
     add({QT_TR_NOOP("全部平移…"), {}, [this] { shiftAllTags(); }});
+    gridMenu_->addSeparator();
+    // Word mode: Space and the nudges above act on the current row's words.
+    wordModeAction_ = add({QT_TR_NOOP("逐字计时"), Keys{QKeySequence(Qt::CTRL | Qt::Key_K)},
+                           [this] { toggleWordMode(); }});
+    wordModeAction_->setCheckable(true);
+    add({QT_TR_NOOP("与下一个字合并"), Keys{QKeySequence(Qt::CTRL | Qt::Key_J)},
+         [this] { mergeCurrentWord(); }});
+    add({QT_TR_NOOP("拆分当前字"), Keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
+         [this] { splitCurrentWord(); }});
+    add({QT_TR_NOOP("上一个字"), Keys{QKeySequence(Qt::ALT | Qt::Key_Up)},
+         [this] { moveCurrentWord(-1); }});
+    add({QT_TR_NOOP("下一个字"), Keys{QKeySequence(Qt::ALT | Qt::Key_Down)},
+         [this] { moveCurrentWord(1); }});
     add({QT_TR_NOOP("将偏移写入时间标签"), {}, [this] { bakeOffset(); }});
     gridMenu_->addSeparator();
     add({QT_TR_NOOP("暂停/继续"), Keys{QKeySequence(Qt::CTRL | Qt::Key_Space)},
@@ -83,6 +96,8 @@ void TForm1::createGridCommands() {
     showUndoState();
     showSpeed();
     showTagPrecision();
+    createWordModeLabel();
+    showWordMode();
 
     // The keyboard's media key pauses wherever the focus is in the window.
     for (const Qt::Key key :

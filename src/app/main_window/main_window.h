@@ -234,6 +234,13 @@ private:
     void showTagPrecision();
     void showSongList();
     void showSongInfo();
+    // Word mode: its menu entry and status-bar label, and the commands on the current word.
+    void createWordModeLabel();
+    void showWordMode();
+    void toggleWordMode();
+    void mergeCurrentWord();
+    void splitCurrentWord();
+    void moveCurrentWord(int step);
     // Shows the session when a handler ends, also when its command failed part-way.
     struct ShowAfter {
         TForm1& form;
@@ -255,6 +262,8 @@ private:
     QActionGroup* speedGroup_ = nullptr;
     QLabel* speedLabel_ = nullptr;
     QActionGroup* precisionGroup_ = nullptr;
+    QAction* wordModeAction_ = nullptr;
+    QLabel* wordModeLabel_ = nullptr;
     QString settingsFile_;
     core::FollowHold followHold_;
     std::function<int64_t()> nowMs_;

@@ -87,6 +87,7 @@ void TForm1::showSession() {
     showUndoState();
     showSpeed();
     showTagPrecision();
+    showWordMode();
 }
 
 void TForm1::showSongList() {
