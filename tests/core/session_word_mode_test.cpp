@@ -298,3 +298,26 @@ TEST(WordMode, a_text_changed_elsewhere_is_planned_again) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WordTimedEdit, typing_the_words_keeps_the_times_of_those_that_stay) {
+    SessionRig rig;
+    rig.lyricLines({"<00:01.00>Hello <00:01.50>world<00:02.00>"});
+    rig.session.cellEditEnded();
+    const GridCell cell{core::kTextColumn, 1};
+    // Keystroke by keystroke: "world" typed over, then back; it gets its time back.
+    for (const char* typed : {"Hello worl", "Hello wor", "Hello worl", "Hello world"})
+        rig.session.typeIntoCell(cell, typed);
+    EXPECT_EQ(rig.document().cell(core::kTextColumn, 1),
+              "<00:01.00>Hello <00:01.50>world<00:02.00>");
+    rig.session.typeIntoCell(cell, "Hello world!");
+    rig.session.cellEditEnded();
+    EXPECT_EQ(rig.document().cell(core::kTextColumn, 1), "<00:01.00>Hello world!<00:02.00>");
+    rig.session.setCellText(cell, "Oh Hello world!");
+    EXPECT_EQ(rig.document().cell(core::kTextColumn, 1), "Oh <00:01.00>Hello world!<00:02.00>");
+    rig.session.undo(cell);
+    EXPECT_EQ(rig.document().cell(core::kTextColumn, 1), "<00:01.00>Hello world!<00:02.00>");
+}
+
+}  // namespace

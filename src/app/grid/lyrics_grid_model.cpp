@@ -1,6 +1,7 @@
 #include "app/grid/lyrics_grid_model.h"
 
 #include "app/document_encoding.h"
+#include "core/timing/word_times.h"
 
 using namespace core;
 
@@ -16,6 +17,36 @@ QString shownText(const std::string& bytes, TextEncoding encoding) {
     // A character cut in two at the limit decodes as a replacement character: drop it.
     if (text.endsWith(QChar::ReplacementCharacter)) text.chop(1);
     return text + QStringLiteral("…");
+}
+
+// A word tag's time as written, without its brackets.
+QString timeOf(const WordTag& tag) {
+    return QString::fromLatin1(tag.written).mid(1).chopped(1);
+}
+
+// A word-timed text's words with their times, one a line, for the cell's tool tip.
+QString wordTimesTip(const WordTimedText& text, TextEncoding encoding) {
+    QStringList lines;
+    for (const TimedWord& word : text.words) {
+        lines << timeOf(word.start) + QStringLiteral("  ") +
+                     decodeText(plainLyricText(word.text), encoding);
+    }
+    if (text.end) lines << timeOf(*text.end);
+    return lines.join('\n');
+}
+
+// The words of the row being timed, the current one marked.
+QString markedWords(const LyricsGridModel::WordMark& mark, TextEncoding encoding) {
+    const std::vector<std::string> words = plainWordsOf(mark.plan);
+    QString text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i == mark.current) text += QStringLiteral("▸");
+        text += decodeText(words[i], encoding);
+        const std::string& written = mark.plan.words[i].text;
+        if (!written.empty() && static_cast<unsigned char>(written.back()) <= 0x20) text += ' ';
+    }
+    if (mark.current >= words.size()) text += QStringLiteral("▸");
+    return text.trimmed();
 }
 
 }  // namespace
@@ -82,6 +113,23 @@ int LyricsGridModel::columnCount(const QModelIndex& parent) const {
 QVariant LyricsGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const std::string& bytes = document_.cell(index.column(), index.row() + 1);
+    if (index.column() == kTextColumn && bytes.find('<') != std::string::npos) {
+        // A word-timed text shows and edits as its words; the times are in the tool tip.
+        const WordTimedText words = parseWordTimes(bytes);
+        if (words.hasWordTimes()) {
+            if (role == Qt::ToolTipRole) return wordTimesTip(words, document_.encoding());
+            if (role == Qt::DisplayRole && wordMark_) {
+                if (std::optional<WordMark> mark = wordMark_(index.row() + 1))
+                    return markedWords(*mark, document_.encoding());
+            }
+            if (role == Qt::EditRole || role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                return shownText(plainLyricText(words), document_.encoding());
+        }
+    }
+    if (role == Qt::DisplayRole && index.column() == kTextColumn && wordMark_) {
+        if (std::optional<WordMark> mark = wordMark_(index.row() + 1))
+            return markedWords(*mark, document_.encoding());
+    }
     if (role == Qt::EditRole) return decodeText(bytes, document_.encoding());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return shownText(bytes, document_.encoding());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/lyrics/lyrics_document.h"
+#include "core/timing/word_plan.h"
 
 // Table model over the lyrics document, which it hears of every change. The model's own rows
 // are the lyric lines only; the header row lives in the view's header. The grid-numbered
@@ -31,6 +32,15 @@ public:
     using CellEdit = std::function<void(int column, int row, std::string bytes)>;
     void setCellEditHandler(CellEdit handler) { cellEdit_ = std::move(handler); }
     core::TextEncoding encoding() const { return document_.encoding(); }
+
+    // The words of the row being timed word by word and the current one (the words' count when
+    // the line's end is next), which the text column marks; none for other rows.
+    struct WordMark {
+        core::WordPlan plan;
+        std::size_t current = 0;
+    };
+    using WordMarkSource = std::function<std::optional<WordMark>(int row)>;
+    void setWordMarkSource(WordMarkSource source) { wordMark_ = std::move(source); }
 
     // The row (grid numbering) whose cells have `highlightBackground` as their background, or
     // none. A change tells the view of the old and the new row only.
@@ -57,4 +67,5 @@ private:
     std::optional<int> highlightedRow_;
     QBrush highlightBackground_;
     CellEdit cellEdit_;
+    WordMarkSource wordMark_;
 };

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "core/timing/integer_text.h"
 #include "core/timing/tag_shift.h"
+#include "core/timing/word_edit.h"
 #include "core/timing/word_times.h"
 
 namespace core {
@@ -96,17 +97,26 @@ void Session::bakeOffset() {
 
 void Session::setCellText(GridCell cell, std::string bytes) {
     typeIntoCell(cell, std::move(bytes));
-    history_.record(document_);
+    cellEditEnded();
 }
 
 void Session::typeIntoCell(GridCell cell, std::string bytes) {
     if (cell.row < 1 || cell.row >= document_.rowCount()) return;
     if (cell.column < 0 || cell.column >= kGridColumns) return;
+    if (cell.column == kTextColumn) {
+        // The editor shows a word-timed text as its words: the words kept keep their times,
+        // measured against the text as the edit found it, so a word typed over and back again
+        // gets its time back.
+        if (!editedText_ || editedText_->first != cell.row)
+            editedText_ = {cell.row, document_.cell(cell.column, cell.row)};
+        bytes = textKeepingWordTimes(editedText_->second, bytes, document_.encoding());
+    }
     if (document_.cell(cell.column, cell.row) == bytes) return;
     document_.setCell(cell.column, cell.row, std::move(bytes));
 }
 
 void Session::cellEditEnded() {
+    editedText_.reset();
     history_.record(document_);
 }
 

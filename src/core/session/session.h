@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/lyrics/document_history.h"
@@ -172,7 +173,8 @@ public:
     // Edits the user makes in the window, each recorded for undo.
     // Text put into a cell from outside an open cell editor (a screen reader, a drop): a step.
     void setCellText(GridCell cell, std::string bytes);
-    // Typing in an open cell editor: the whole edit is one step when the editor closes.
+    // Typing in an open cell editor: the whole edit is one step when the editor closes. The
+    // text column takes a word-timed row's words as it shows them, without their tags.
     void typeIntoCell(GridCell cell, std::string bytes);
     void cellEditEnded();
     void setSongField(SongField field, std::string bytes);
@@ -251,6 +253,8 @@ private:
     int32_t reactionTimeMs_ = 0;
     TagPrecision tagPrecision_ = TagPrecision::Hundredths;
     std::string lyricsPath_;
+    // The row whose text the open cell editor changes, and that text as the edit found it.
+    std::optional<std::pair<int, std::string>> editedText_;
     bool wordMode_ = false;
     std::optional<WordCursor> wordCursor_;
     std::map<uint64_t, std::optional<WordCursor>> wordCursorAtStep_;
