@@ -2,6 +2,7 @@
 // by word with one Space each, saved as enhanced LRC and opened again.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ private slots:
     void ctrlKAndTheMenuEntryShowTheMode();
     void tenWordsTimedInOnePassSavedAndReopened();
     void mergeAndWordNudgeKeys();
+    void gridShowsWordsAndEditsKeepTheirTimes();
 };
 
 void WordModeTest::ctrlKAndTheMenuEntryShowTheMode() {
@@ -166,6 +168,73 @@ void WordModeTest::mergeAndWordNudgeKeys() {
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text(), QStringLiteral("<00:01.00>Hello <00:01.41>big <00:02.00>world<00:02.50>"));
+}
+
+void WordModeTest::gridShowsWordsAndEditsKeepTheirTimes() {
+    QTemporaryDir dir;
+    const QByteArray file =
+        "[ti:]\r\n[ar:]\r\n[al:]\r\n[offset:]\r\n"
+        "[00:01.00]v1: <00:01.00> Hello <00:01.50> big <00:02.000> world\r\n"
+        "[00:03.00]<00:03.00>Second <00:03.50>line<00:04.00>\r\n";
+    const QString path = dir.filePath("in.lrc");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    WindowFixture w;
+    w.dialogs.openAnswers.push_back(OpenChoice{{path}, kLrcEntry});
+    w.form->epEfTrBtn9->click();
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    LyricsGrid* grid = w.form->StringGrid1;
+    LyricsGridModel* model = grid->gridModel();
+    const auto shown = [&](int row, int role = Qt::DisplayRole) {
+        return model->index(row - 1, kTextColumn).data(role).toString();
+    };
+    QCOMPARE(shown(1), QStringLiteral("Hello big world"));
+    QCOMPARE(shown(1, Qt::EditRole), QStringLiteral("Hello big world"));
+    QCOMPARE(shown(1, Qt::ToolTipRole),
+             QStringLiteral("00:01.00  Hello\n00:01.50  big\n00:02.000  world"));
+    QCOMPARE(shown(2, Qt::ToolTipRole),
+             QStringLiteral("00:03.00  Second\n00:03.50  line\n00:04.00"));
+
+    // Word mode marks the current row's current word.
+    grid->setFocus();
+    grid->setCurrentCell(kTextColumn, 2);
+    QTest::keyClick(grid, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(shown(2), QStringLiteral("▸Second line"));
+    QCOMPARE(shown(1), QStringLiteral("Hello big world"));
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(shown(2), QStringLiteral("Second ▸line"));
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(shown(2), QStringLiteral("Second line▸"));
+    QTest::keyClick(grid, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(shown(2), QStringLiteral("Second line"));
+
+    // An editor opened and closed without a change leaves the file as it was.
+    grid->setCurrentCell(kTextColumn, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->isEditorOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!w.form->isWindowModified());
+
+    // Retyped, the words that stayed keep their times.
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "d!");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(model->cell(kTextColumn, 1)),
+             QStringLiteral("v1: <00:01.00>Hello <00:01.50>big world!"));
+
+    const QString saved = dir.filePath("out.lrc");
+    w.dialogs.saveAnswers.push_back(saved);
+    w.form->epEfTrBtn10->click();
+    QByteArray expected = file;
+    expected.replace("v1: <00:01.00> Hello <00:01.50> big <00:02.000> world\r\n",
+                     "v1: <00:01.00>Hello <00:01.50>big world!\r\n");
+    QCOMPARE(readTestFile(saved), expected);
 }
 
 QTEST_MAIN(WordModeTest)

@@ -79,6 +79,7 @@ const EditCase kEditCases[] = {
     {"merged_word_keeps_its_one_time", "<00:01.00>Hello big <00:02.00>world", "Hello big world!",
      "<00:01.00>Hello big world!"},
     {"voice_kept", "v2:<00:01.00>a <00:01.50>b", "a c", "v2:<00:01.00>a c"},
+    {"voice_and_its_blank_kept", "v1: <00:01.00> a <00:01.50> b", "a c", "v1: <00:01.00>a c"},
     {"every_word_new_drops_the_times", kTimed, "Other text", "Other text"},
     {"typed_tags_are_taken_as_typed", kTimed, "<00:09.00>Mine", "<00:09.00>Mine"},
     {"text_without_word_times_as_typed", "plain line", "plain line!", "plain line!"},

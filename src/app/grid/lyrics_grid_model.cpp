@@ -29,7 +29,7 @@ QString wordTimesTip(const WordTimedText& text, TextEncoding encoding) {
     QStringList lines;
     for (const TimedWord& word : text.words) {
         lines << timeOf(word.start) + QStringLiteral("  ") +
-                     decodeText(plainLyricText(word.text), encoding);
+                     decodeText(plainLyricText(word.text), encoding).trimmed();
     }
     if (text.end) lines << timeOf(*text.end);
     return lines.join('\n');

@@ -72,7 +72,10 @@ std::string textKeepingWordTimes(std::string_view before, std::string_view typed
     const SplitWords split = splitIntoWords(typed, encoding);
     const std::vector<std::optional<std::size_t>> match = matchWords(old, split.words);
 
-    std::string text = parsed.voice + split.leadingBlanks;
+    // Blanks between the voice and the first tag stay; words there are among the old words.
+    const bool blankLead = trimmed(parsed.lead).empty();
+    std::string text =
+        parsed.voice + (blankLead ? parsed.lead : std::string()) + split.leadingBlanks;
     bool timed = false;
     for (std::size_t j = 0; j < split.words.size(); ++j) {
         if (match[j] && old[*match[j]].tag) {
