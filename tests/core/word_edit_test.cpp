@@ -1,6 +1,7 @@
 // Splitting lyrics into words, and retyped word-timed texts keeping the times of their words.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ const SplitCase kSplitCases[] = {
     {"stray_byte_is_a_letter", "a\xFF b", TextEncoding::Utf8, "", {"a\xFF ", "b"}},
     {"blanks_only", "   ", TextEncoding::Utf8, "   ", {}},
 };
+
+void PrintTo(const SplitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SplitTable : public testing::TestWithParam<SplitCase> {};
 
@@ -86,6 +91,10 @@ const EditCase kEditCases[] = {
     {"cjk_character_changed", "<00:01.00>我<00:01.20>爱<00:01.40>你<00:01.60>", "我恨你",
      "<00:01.00>我恨<00:01.40>你<00:01.60>"},
 };
+
+void PrintTo(const EditCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class EditTable : public testing::TestWithParam<EditCase> {};
 
