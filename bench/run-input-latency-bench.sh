@@ -17,8 +17,9 @@ measure() {
     QT_QPA_PLATFORM=xcb "$bench" "$events" >"$out" 2>/dev/null &
     local pid=$!
     for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
-    local cells
-    read -r _ -a cells < <(grep ready "$out")
+    local ready cells=()
+    read -r -a ready < <(grep ready "$out")
+    ((${#ready[@]} == 5)) && cells=("${ready[@]:1}")
     if ((${#cells[@]} != 4)); then
         echo "FAIL: the bench did not say where the tag cells are"
         kill "$pid" 2>/dev/null
