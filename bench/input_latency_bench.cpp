@@ -20,6 +20,7 @@
 #include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/main_window.h"
 #include "app/widgets/song_list_box.h"
+#include "core/lyrics/lrc_lines.h"
 #include "support/fake_audio_player.h"
 #include "support/fake_dialogs.h"
 #include "support/test_files.h"
@@ -106,9 +107,10 @@ void printDelays(const char* what, std::vector<double> delays) {
         what, delays.size(), at(0.5), at(0.95), delays.back());
 }
 
-// The middle of a tag cell, in the screen's coordinates that xdotool takes.
+// The middle of a grid row's tag cell, in the screen's coordinates that xdotool takes (the
+// table's rows start at the grid's row 1).
 QPoint tagCellOnScreen(LyricsGrid* grid, int row) {
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
     return grid->viewport()->mapToGlobal(cell.center());
 }
 
@@ -153,6 +155,13 @@ int main(int argc, char** argv) {
     });
     application.exec();
 
+    // A click that chose the cell but did not stamp would be timed by the next position read.
+    for (int row : {2, 4}) {
+        if (!core::isTimeTag(grid->gridModel()->cell(0, row))) {
+            std::printf("FAIL: the clicks on row %d's tag cell did not stamp it\n", row);
+            return 1;
+        }
+    }
     printDelays("click on a tag cell:", player.delays(InputKind::Click));
     printDelays("Space:", player.delays(InputKind::Space));
     return player.delays(InputKind::Click).empty() || player.delays(InputKind::Space).empty() ? 1
