@@ -15,7 +15,6 @@ test_pkgs=(
   lame sox libsox-fmt-base mpg123 opus-tools flac vorbis-tools
   python3-mutagen kid3-cli
   pulseaudio pulseaudio-utils
-  pipewire pipewire-pulse wireplumber dbus-daemon
   xvfb xauth imagemagick xdotool libxcb-damage0-dev
   desktop-file-utils appstream
 )
