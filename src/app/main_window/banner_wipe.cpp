@@ -52,7 +52,8 @@ std::optional<LyricBanner::SungPart> BannerWipe::sungNow() {
     }
     LyricBanner::SungPart part = mapped_;
     part.fraction = sung->fraction;
-    if (!sung->moving || !state_.isPlaying || player_.playState() != core::PlayState::Playing) {
+    if (!sung->moving || !state_.isPlaying || !banner_.isVisible() ||
+        player_.playState() != core::PlayState::Playing) {
         frames_.stop();
     } else if (!frames_.isActive()) {
         frames_.start(frameIntervalMs(banner_));
