@@ -34,11 +34,12 @@ int main(int argc, char** argv) {
             }
             const StampSummary s = summariseStamps(result.errorsMs);
             std::printf(
-                "| %s | %.2fx | %s | %zu | %+.2f | %+.2f | %.1f %% | %.1f %% | %.0f us | %lld | %s "
-                "|\n",
+                "| %s | %.2fx | %s | %zu | %+.2f | %+.2f | %.1f %% | %.1f %% | %.0f us | %lld | "
+                "%+.1f / %+.1f ms | %s |\n",
                 label.c_str(), speed, name, result.errorsMs.size(), s.median, s.mean,
                 100 * s.within10, 100 * s.within6, result.longestPressUs,
-                static_cast<long long>(result.underruns), result.output.c_str());
+                static_cast<long long>(result.underruns), result.heardToReceivedMinMs,
+                result.heardToReceivedMedianMs, result.output.c_str());
         }
     } catch (const std::exception& error) {
         std::printf("| %s | %.2fx | failed: %s |\n", label.c_str(), speed, error.what());

@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -17,6 +18,7 @@ void throwPulseError(pa_context* context, const char* what) {
 
 MonitorRecorder::MonitorRecorder(int rate) {
     samples_.reserve(static_cast<std::size_t>(rate) * 120);
+    arrivals_.reserve(static_cast<std::size_t>(120 * 1000 / 5));
     mainloop_ = pa_threaded_mainloop_new();
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Tunemark heard-time test");
     pa_context_set_state_callback(
@@ -98,6 +100,10 @@ void MonitorRecorder::onRead(pa_stream* stream, std::size_t, void* self) noexcep
         }
         pa_stream_drop(stream);
     }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    recorder->arrivals_.push_back(
+        {static_cast<int64_t>(recorder->samples_.size()),
+         std::chrono::duration_cast<std::chrono::microseconds>(now).count()});
 }
 
 std::optional<int64_t> MonitorRecorder::streamTimeUs() {

@@ -28,6 +28,14 @@ public:
     // The server dropped recorded audio (the recorder was too slow to read it).
     bool hadHoles() const { return holes_; }
 
+    // When the recorded audio reached this program: a sample cannot have been heard after it
+    // arrived, which bounds the stream time from outside the server. Read after finish().
+    struct Arrival {
+        int64_t samplesSoFar;
+        int64_t steadyUs;  // std::chrono::steady_clock
+    };
+    const std::vector<Arrival>& arrivals() const { return arrivals_; }
+
 private:
     static void onRead(pa_stream* stream, std::size_t bytes, void* self) noexcept;
     void close() noexcept;
@@ -36,5 +44,6 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     std::vector<float> samples_;
+    std::vector<Arrival> arrivals_;
     bool holes_ = false;
 };

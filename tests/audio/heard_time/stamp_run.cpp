@@ -143,12 +143,14 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
     const bool holes = recorder.hadHoles();
     const int64_t offsetUs = waiter.recordingOffsetUs();
     const std::vector<float> recording = recorder.finish();
+    const std::vector<MonitorRecorder::Arrival>& arrivals = recorder.arrivals();
     if (holes) {
         result.skipReason = "the recorder lost audio (too slow to read the monitor)";
         return result;
     }
     result.underruns = underruns;
     std::vector<HeardSongTime> clicks;
+    std::vector<double> heardToReceivedMs;
     // Played slower, the chords that number the clicks last longer.
     const auto constantSpeed = [](const void* speed, int64_t) {
         return *static_cast<const double*>(speed);
@@ -161,6 +163,19 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
             {click.onset * 1'000'000 / settings.sinkRate - offsetUs,
              static_cast<double>(track.clickFrames[static_cast<std::size_t>(click.number)]) *
                  1000.0 / track.sampleRate});
+        const auto received =
+            std::upper_bound(arrivals.begin(), arrivals.end(), click.onset,
+                             [](int64_t onset, const MonitorRecorder::Arrival& a) {
+                                 return onset < a.samplesSoFar;
+                             });
+        if (received != arrivals.end())
+            heardToReceivedMs.push_back(
+                static_cast<double>(received->steadyUs - clicks.back().heardUs) / 1000);
+    }
+    if (!heardToReceivedMs.empty()) {
+        std::sort(heardToReceivedMs.begin(), heardToReceivedMs.end());
+        result.heardToReceivedMinMs = heardToReceivedMs.front();
+        result.heardToReceivedMedianMs = heardToReceivedMs[heardToReceivedMs.size() / 2];
     }
     int unheard = 0, slow = 0;
     for (const Press& press : presses) {

@@ -25,6 +25,10 @@ struct StampRunResult {
     int64_t underruns = 0;         // the output ran out of audio while the presses were made
     std::vector<double> errorsMs;  // stamp minus the song time heard at the press, per press
     double longestPressUs = 0;     // the longest a press took to be handled
+    // How long after the recording's clock says a click was heard its samples reached the
+    // recorder (least and median over the clicks). Below zero the clock is wrong: it puts the
+    // click after the moment it was already recorded.
+    double heardToReceivedMinMs = 0, heardToReceivedMedianMs = 0;
 };
 
 // `folder` takes the generated track. Throws std::runtime_error where it cannot record or play.
