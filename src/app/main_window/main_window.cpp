@@ -13,6 +13,7 @@
 #include "app/fonts.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/banner_wipe.h"
 #include "app/recovery_keeper.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
@@ -226,7 +227,7 @@ void TForm1::createSongBar() {
 
 void TForm1::createBannerBar() {
     ToolBar4 = createBar(QStringLiteral("ToolBar4"), 36, layoutFont(kSongTi, 14), this);
-    Label1 = new QLabel;
+    Label1 = new LyricBanner;
     Label1->setObjectName(QStringLiteral("Label1"));
     // Lyrics are shown as written: a line like "<i>la</i>" is text, not markup.
     Label1->setTextFormat(Qt::PlainText);
@@ -241,6 +242,7 @@ void TForm1::createBannerBar() {
     Label1->setAccessibleDescription(tr("歌词预览"));
     addToBar(ToolBar4, {Label1});
     ToolBar4->hide();
+    bannerWipe_ = new BannerWipe(*Label1, player_, session_.state(), this);
 }
 
 void TForm1::createLyricsBar() {

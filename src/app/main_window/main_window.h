@@ -8,12 +8,14 @@
 
 #include "app/document_encoding.h"
 #include "app/main_window/window_notices.h"
+#include "app/widgets/lyric_banner.h"
 #include "core/session/file_access.h"
 #include "core/session/session.h"
 #include "core/timing/follow_hold.h"
 #include "tags/taglib_song_tags.h"
 
 class AppDialogs;
+class BannerWipe;
 namespace core {
 class AudioPlayer;
 }
@@ -70,7 +72,7 @@ public:
 
     // ToolBar4: the lyric banner
     QToolBar* ToolBar4;
-    QLabel* Label1;
+    LyricBanner* Label1;
 
     // ToolBar2: the lyrics bar
     QToolBar* ToolBar2;
@@ -105,6 +107,8 @@ public:
     QTimer* Timer1;  // playback clock, 50 ms
     QTimer* Timer2;  // preview tick, 100 ms
     QTimer* Timer4;  // start watch, 300 ms
+    // Colours the banner's sung words on every frame while a word-timed line plays.
+    BannerWipe* bannerWipe() const { return bannerWipe_; }
 
     // Fields: the session's state under the names the window has always used.
     int32_t& LastPosition = session_.state().lastPosition;
@@ -255,6 +259,7 @@ private:
     TForm2* Form2 = nullptr;
     QMenu* gridMenu_ = nullptr;
     RecoveryKeeper* recovery_ = nullptr;
+    BannerWipe* bannerWipe_ = nullptr;
     // The document's revision the user chose to discard, so a close right after asks no more.
     std::optional<uint64_t> discardedRevision_;
     QAction* undoAction_ = nullptr;

@@ -11,10 +11,12 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/main_window/banner_wipe.h"
 #include "app/main_window/main_window.h"
 #include "app/recovery_keeper.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/label_3d.h"
+#include "app/widgets/lyric_banner.h"
 #include "app/widgets/position_slider.h"
 #include "app/widgets/song_list_box.h"
 #include "core/songs/audio_player.h"
@@ -77,6 +79,7 @@ void TForm1::showSession() {
     showText(epLabel3, QString::fromStdString(state.lengthText));
     ToolBar4->setVisible(state.bannerVisible);
     showText(Label1, decodeText(state.bannerText, state.bannerEncoding));
+    bannerWipe_->show();
     showFollowRow();
     runTimer(Timer1, state.clock, clockStarts_);
     runTimer(Timer2, state.previewTick, previewStarts_);

@@ -5,6 +5,7 @@
 #include "core/lyrics/lrc_lines.h"
 #include "core/timing/integer_text.h"
 #include "core/timing/preview_tick.h"
+#include "core/timing/sung_part.h"
 #include "core/timing/time_text.h"
 #include "core/timing/word_times.h"
 
@@ -56,8 +57,16 @@ void loadLine(std::string_view line, PreviewState& state) {
     for (int j = 0; j < tags.count(); ++j) {
         stored.tagSlots[static_cast<std::size_t>(j)] = tagMs(tags.tag(j));
     }
-    // The banner shows the words, not the tags that time them.
-    stored.text = plainLyricText(tags.text());
+    // The banner shows the words, not the tags that time them, and keeps their times to
+    // colour them as they are sung.
+    if (tags.text().find('<') == std::string_view::npos) {
+        stored.text = plainLyricText(tags.text());
+        return;
+    }
+    BannerWords shown = bannerWordsOf(parseWordTimes(tags.text()));
+    stored.text = std::move(shown.text);
+    stored.words = std::move(shown.words);
+    stored.wordsEndMs = shown.endMs;
 }
 
 }  // namespace
@@ -69,10 +78,12 @@ void loadPreview(std::string_view fileBytes, PreviewState& state) {
     // Until the load completes, the first tick orders what was stored.
     state.dueOrder.clear();
     state.dueOrderReady = false;
+    state.shownLine.reset();
     LineSplitter lines(fileBytes);
     std::string_view line;
     while (lines.next(line)) loadLine(trimLine(line), state);
     prepareDueOrder(state);
+    estimateUnendedWords(state);
 }
 
 }  // namespace core

@@ -10,7 +10,8 @@ namespace core {
 // with one to four tags (see LineTags; a lone ten-byte tag that is no time tag must have a
 // digit as its third byte) becomes the next table line with its tag times in ms and the text
 // after its tags as a listener reads it (plainLyricText: no word tags or voice prefix), which
-// may be empty: an empty banner at that time. Lines without a tag are never shown. The state is
+// may be empty: an empty banner at that time. A word-timed line keeps its words' times
+// and places in that text. Lines without a tag are never shown. The state is
 // reset first.
 //
 // A tag field or offset that is not an integer throws ConversionError and leaves the state as far

@@ -32,6 +32,9 @@ struct PreviewState {
     // The position of the last tick since the due order was made: a position below it is a
     // seek back, after which the tags after the new position fall due again.
     std::optional<int32_t> lastTickMs = std::nullopt;
+    // The line whose text the last tick or seek gave the banner (an index into the lines), so
+    // that the banner can colour its sung words; none after a load until a line is shown.
+    std::optional<std::size_t> shownLine = std::nullopt;
 };
 
 }  // namespace core

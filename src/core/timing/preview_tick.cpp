@@ -65,6 +65,7 @@ std::optional<std::string> previewTick(PreviewState& state, int32_t positionMs) 
         if (last == nullptr || isLaterInTable(tag, *last)) last = &tag;
     }
     if (last == nullptr) return std::nullopt;
+    state.shownLine = last->line;
     return state.lines[last->line].text;
 }
 
@@ -85,9 +86,11 @@ std::optional<std::string> previewSeek(PreviewState& state, int32_t positionMs) 
         }
     }
     state.lastTickMs = positionMs;
+    state.shownLine.reset();
     if (state.shownCount == 0) return std::nullopt;
     // Among equal times the due order keeps table order, so the last one shown is the line.
-    return state.lines[state.dueOrder[state.shownCount - 1].line].text;
+    state.shownLine = state.dueOrder[state.shownCount - 1].line;
+    return state.lines[*state.shownLine].text;
 }
 
 }  // namespace core

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+#include "app/widgets/lyric_banner.h"
+
+namespace core {
+class AudioPlayer;
+struct PlaybackState;
+}  // namespace core
+
+// Moves the banner's sung colour with what is heard: on every frame of the screen while a
+// word-timed line shows and the song plays, and not at all otherwise.
+class BannerWipe : public QObject {
+    Q_OBJECT
+public:
+    BannerWipe(LyricBanner& banner, core::AudioPlayer& player, const core::PlaybackState& state,
+               QObject* parent = nullptr);
+
+    // Shows the sung part at the heard position, and runs the frames while it moves.
+    void show();
+    const QTimer& frames() const { return frames_; }
+
+private:
+    std::optional<LyricBanner::SungPart> sungNow();
+
+    LyricBanner& banner_;
+    core::AudioPlayer& player_;
+    const core::PlaybackState& state_;
+    QTimer frames_;
+    // The text's characters before a sung word's bytes, found once per word.
+    std::string mappedText_;
+    uint32_t mappedBegin_ = 0;
+    uint32_t mappedEnd_ = 0;
+    LyricBanner::SungPart mapped_;
+};
