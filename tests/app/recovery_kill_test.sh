@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the real program with SIGKILL at random moments while keys edit its lyrics, then starts
-# it again: each start must offer the recovery, restore it, and hold every edit made more than
-# the recovery delay (3 s) plus a slack before the kill; no recovery file may ever be unreadable.
+# it again: each start after a kill that left a recovery file must offer it, restore it, and hold
+# every edit made more than the recovery delay (3 s) plus a slack before the kill; no recovery
+# file may ever be unreadable.
 # Usage: recovery_kill_test.sh TUNEMARK CHECKER RUNS [SLACK_MS]
 # Prints, for every kill, how old the newest edit it found and the oldest edit it missed were.
 set -euo pipefail
@@ -65,6 +66,7 @@ required="$work/required"  # tokens every later start must hold
 : >"$edits"
 : >"$required"
 failures=0
+left_files=0
 worst_missing_age=0
 oldest_missing_age=-1
 
@@ -72,7 +74,8 @@ for run in $(seq 1 "$runs"); do
   "$tunemark" >"$work/app.log" 2>&1 &
   app_pid=$!
   main=$(wait_for_window '^Tunemark V') || { echo "FAIL run $run: no window"; exit 1; }
-  if ((run > 1)); then
+  # A kill before the first write (3 s after the first edit) leaves nothing to offer.
+  if ((run > 1 && left_files > 0)); then
     # The recovery question: Return restores.
     box=
     for _ in $(seq 1 100); do
@@ -120,6 +123,7 @@ for run in $(seq 1 "$runs"); do
   wait "$app_pid" 2>/dev/null || true
   killed=$(now_ms)
   app_pid=
+  left_files=$( (find "$folder" -name '*.recovery' 2>/dev/null || true) | wc -l)
   # Whatever the kill left must read back whole.
   if ! listing=$("$checker" "$folder" 2>/dev/null); then
     echo "FAIL run $run: $listing"
@@ -138,7 +142,7 @@ for run in $(seq 1 "$runs"); do
     fi
     if ((age > delay_ms + slack_ms)); then echo "$token" >>"$required"; fi
   done < <(grep "^r${run}k" "$edits")
-  echo "run $run: killed after $((killed - started)) ms, $k edits; newest edit kept was ${newest_kept} ms old"
+  echo "run $run: killed after $((killed - started)) ms, $k edits, $left_files recovery file(s) left; newest edit kept was ${newest_kept} ms old"
 done
 
 echo "kills: $runs; failures: $failures; oldest edit missing from a file: ${oldest_missing_age} ms (limit $((delay_ms + slack_ms)) ms)"
