@@ -26,6 +26,22 @@ void PrintTo(const RoundTrip& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Enhanced LRC as players and lyrics sites write it: word tags with and without blanks around
+// them, 1 to 3 fraction digits, closing tags, voices, background lines and tags that are not
+// quite tags. An unedited save writes it back as it was.
+const std::string kEveryWordTimeForm =
+    "[ti:T]\n[ar:A]\n[al:B]\n[offset:0]\n"
+    "[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>\n"
+    "[00:14.00] <00:14.00> line 1 word 1 <00:14.50> line 1 word 2 <00:15.00>\n"
+    "[00:16.0]<00:16.0>one<00:16.5>digit\n"
+    "[00:17.000]<00:17.000>\xE4\xBD\xA0<00:17.345>\xE5\xA5\xBD<00:17.999>\n"
+    "[00:18.00]v1:<00:18.00>first <00:18.40>voice <00:19.00>\n"
+    "[bg:<00:18.60>ooh <00:19.20>]\n"
+    "[00:19.50]v2: <00:19.50> second <00:20.00> voice\n"
+    "[bg: <00:20.10> ah <00:20.40> ]\n"
+    "[00:21.00]<00:21.00><00:21.20>gap <00:21.50>\n"
+    "[00:22.00]I <3 <00:22.5x>you <0:22.2222> <:22.00> <00:22.00]\n";
+
 std::vector<RoundTrip> roundTrips() {
     return {
         {"lf_with_other_headers_and_blank_lines",
@@ -44,32 +60,7 @@ std::vector<RoundTrip> roundTrips() {
          "[offset:+120]\r\n[kana:1か1し]\r\n"
          "[00:12.34]<00:12.34>Hel<00:12.80>lo <00:13.10>world\r\n"
          "[00:15.000]three-digit fraction\r\n[1:05.5]short form\r\n"},
-        // Enhanced LRC as players and lyrics sites write it: word tags with and without
-        // blanks around them, 1 to 3 fraction digits, closing tags, voices, background lines
-        // and tags that are not quite tags.
-        {"word_times_of_every_form",
-         "[ti:T]\n[ar:A]\n[al:B]\n[offset:0]\n"
-         "[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>\n"
-         "[00:14.00] <00:14.00> line 1 word 1 <00:14.50> line 1 word 2 <00:15.00>\n"
-         "[00:16.0]<00:16.0>one<00:16.5>digit\n"
-         "[00:17.000]<00:17.000>\xE4\xBD\xA0<00:17.345>\xE5\xA5\xBD<00:17.999>\n"
-         "[00:18.00]v1:<00:18.00>first <00:18.40>voice <00:19.00>\n"
-         "[bg:<00:18.60>ooh <00:19.20>]\n"
-         "[00:19.50]v2: <00:19.50> second <00:20.00> voice\n"
-         "[bg: <00:20.10> ah <00:20.40> ]\n"
-         "[00:21.00]<00:21.00><00:21.20>gap <00:21.50>\n"
-         "[00:22.00]I <3 <00:22.5x>you <0:22.2222> <:22.00> <00:22.00]\n",
-         "[ti:T]\n[ar:A]\n[al:B]\n[offset:0]\n"
-         "[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>\n"
-         "[00:14.00] <00:14.00> line 1 word 1 <00:14.50> line 1 word 2 <00:15.00>\n"
-         "[00:16.0]<00:16.0>one<00:16.5>digit\n"
-         "[00:17.000]<00:17.000>\xE4\xBD\xA0<00:17.345>\xE5\xA5\xBD<00:17.999>\n"
-         "[00:18.00]v1:<00:18.00>first <00:18.40>voice <00:19.00>\n"
-         "[bg:<00:18.60>ooh <00:19.20>]\n"
-         "[00:19.50]v2: <00:19.50> second <00:20.00> voice\n"
-         "[bg: <00:20.10> ah <00:20.40> ]\n"
-         "[00:21.00]<00:21.00><00:21.20>gap <00:21.50>\n"
-         "[00:22.00]I <3 <00:22.5x>you <0:22.2222> <:22.00> <00:22.00]\n"},
+        {"word_times_of_every_form", kEveryWordTimeForm, kEveryWordTimeForm},
         {"headers_between_and_after_the_lyrics",
          "[ti:T]\n[ar:A]\n[al:B]\n[offset:0]\n[00:01.00]one\n[by:middle]\n[00:02.00]two\n"
          "[length:03:00]\n",

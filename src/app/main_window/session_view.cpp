@@ -191,3 +191,9 @@ void TForm1::showSpeed() {
     }
     speedLabel_->setVisible(speed != core::kNormalSpeed);
 }
+
+void TForm1::showWordMode() {
+    const bool on = session_.wordMode();
+    wordModeAction_->setChecked(on);
+    wordModeLabel_->setVisible(on);
+}

@@ -27,12 +27,6 @@ void TForm1::createWordModeLabel() {
     });
 }
 
-void TForm1::showWordMode() {
-    const bool on = session_.wordMode();
-    wordModeAction_->setChecked(on);
-    wordModeLabel_->setVisible(on);
-}
-
 void TForm1::toggleWordMode() {
     const ShowAfter show{*this};
     session_.setWordMode(!session_.wordMode());
