@@ -6,15 +6,6 @@ namespace core {
 
 namespace {
 
-bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-std::string_view withoutLeadingBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
-
 constexpr int32_t kOneWordLineMs = 1000;
 
 int32_t longestWordMs(const PreviewLine& line) {
@@ -29,25 +20,13 @@ int32_t longestWordMs(const PreviewLine& line) {
 
 BannerWords bannerWordsOf(const WordTimedText& text) {
     BannerWords shown;
-    shown.text = plainLyricText(text);
-    if (!text.hasWordTimes()) return shown;
-    // Built as plainLyricText builds the text: the lead without blanks before it, then each
-    // word with the blanks on both sides of its tag kept on one side.
-    std::string out(withoutLeadingBlanks(text.voice.empty() ? std::string_view(text.lead)
-                                                            : withoutLeadingBlanks(text.lead)));
-    for (const TimedWord& word : text.words) {
-        std::string_view piece = word.text;
-        if (out.empty() || isBlank(out.back())) piece = withoutLeadingBlanks(piece);
-        const std::size_t blanksBefore = piece.size() - withoutLeadingBlanks(piece).size();
-        std::size_t visible = piece.size();
-        while (visible > blanksBefore && isBlank(piece[visible - 1])) --visible;
+    std::vector<PlainWordSpan> spans;
+    shown.text = plainLyricText(text, spans);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
         PreviewWord& timed = shown.words.emplace_back();
-        timed.startMs = word.start.ms;
-        // The trimmed end of the text never cuts a word's visible bytes.
-        timed.textBegin =
-            static_cast<uint32_t>(std::min(out.size() + blanksBefore, shown.text.size()));
-        timed.textEnd = static_cast<uint32_t>(std::min(out.size() + visible, shown.text.size()));
-        out += piece;
+        timed.startMs = text.words[i].start.ms;
+        timed.textBegin = static_cast<uint32_t>(spans[i].begin);
+        timed.textEnd = static_cast<uint32_t>(spans[i].end);
     }
     if (text.end) shown.endMs = text.end->ms;
     return shown;

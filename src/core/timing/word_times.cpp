@@ -94,14 +94,33 @@ std::string formatWordTimes(const WordTimedText& text) {
     return out;
 }
 
-std::string plainLyricText(const WordTimedText& text) {
+std::string plainLyricText(const WordTimedText& text, std::vector<PlainWordSpan>& spans) {
+    spans.clear();
     const std::string_view lead =
         text.voice.empty() ? std::string_view(text.lead) : withoutLeadingBlanks(text.lead);
     if (!text.hasWordTimes()) return std::string(lead);
     std::string out(withoutLeadingBlanks(lead));
-    for (const TimedWord& word : text.words) appendAcrossTag(out, word.text);
+    for (const TimedWord& word : text.words) {
+        const std::size_t before = out.size();
+        appendAcrossTag(out, word.text);
+        const std::string_view piece = std::string_view(out).substr(before);
+        const std::size_t blanksBefore = piece.size() - withoutLeadingBlanks(piece).size();
+        std::size_t visible = piece.size();
+        while (visible > blanksBefore && isBlank(piece[visible - 1])) --visible;
+        spans.push_back({before + blanksBefore, before + visible});
+    }
     while (!out.empty() && isBlank(out.back())) out.pop_back();
+    // The trimmed end of the text never cuts a word's visible bytes.
+    for (PlainWordSpan& span : spans) {
+        span.begin = std::min(span.begin, out.size());
+        span.end = std::min(span.end, out.size());
+    }
     return out;
+}
+
+std::string plainLyricText(const WordTimedText& text) {
+    std::vector<PlainWordSpan> spans;
+    return plainLyricText(text, spans);
 }
 
 std::string plainLyricText(std::string_view text) {

@@ -52,6 +52,14 @@ std::string formatWordTimes(const WordTimedText& text);
 std::string plainLyricText(const WordTimedText& text);
 std::string plainLyricText(std::string_view text);
 
+// Where a timed word's visible bytes (its blanks left out) sit in the plain text.
+struct PlainWordSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+// The plain text as above, and the span of each timed word in it, in order.
+std::string plainLyricText(const WordTimedText& text, std::vector<PlainWordSpan>& spans);
+
 // The words of a background-vocal line, "[bg:" words "]" (blanks around it allowed), as a view
 // of `line`; nothing for any other line.
 std::optional<std::string_view> backgroundLineWords(std::string_view line);
