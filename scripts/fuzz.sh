@@ -22,7 +22,9 @@ build="build-fuzz"
 work=$build/fuzz-work
 
 echo "== fuzz: build ($build, clang)"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+scripts/use-ninja.sh "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTUNEMARK_FUZZ=ON -DTUNEMARK_BUILD_UI=OFF -DTUNEMARK_BUILD_TESTS=OFF \
     -DTUNEMARK_BUILD_BENCH=OFF -DTUNEMARK_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"

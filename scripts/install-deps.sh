@@ -11,7 +11,7 @@ runtime_pkgs=(
 )
 test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-14-dev lld ninja-build
   lame sox libsox-fmt-base mpg123 opus-tools flac vorbis-tools
   python3-mutagen kid3-cli
   pulseaudio pulseaudio-utils

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer (and
+# Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer (and
 # LeakSanitizer) in build-asan and runs it through ctest. Any sanitizer report fails its test.
 # Leaks of system libraries that are known and not ours are listed in scripts/lsan.supp.
-# Tests labelled realtime (measured against the wall clock) are left out: everything runs
-# several times slower here; the same behaviour is checked exactly on stepped clocks.
+# The real-time tests (measured against the wall clock) are not built: everything runs several
+# times slower here; the same behaviour is checked exactly on stepped clocks.
 #
 # Usage: scripts/sanitize.sh [extra ctest arguments, e.g. -R lrc]
 set -euo pipefail
@@ -13,8 +13,10 @@ jobs=$(nproc)
 build="build-asan"
 
 echo "== sanitizers: build ($build)"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake \
-    -DCMAKE_BUILD_TYPE=Debug -DTUNEMARK_SANITIZE=ON \
+scripts/use-ninja.sh "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/clang-lld.cmake \
+    -DCMAKE_BUILD_TYPE=Debug -DTUNEMARK_SANITIZE=ON -DTUNEMARK_TESTS=exact \
+    -DTUNEMARK_FIXTURES_REUSE="$PWD/build/fixtures" \
     -DTUNEMARK_BUILD_BENCH=OFF -DTUNEMARK_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 
