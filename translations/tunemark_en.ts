@@ -607,5 +607,31 @@ Ctrl+O: open lyrics; Ctrl+Shift+O: open songs; Ctrl+S: save the lyrics; F1: help
 In the grid, Tab and Shift+Tab move to the next and the previous cell; Ctrl+Tab and Ctrl+Shift+Tab move the focus out of the grid, to the next or the previous control.
 While a cell is being edited: Enter ends the edit; Esc cancels it and puts the cell back as it was before the edit; Ctrl+Enter ends the edit and plays from the current row.</translation>
     </message>
+    <message>
+        <source>五、逐字计时
+
+Ctrl+K（或右键菜单中的“逐字计时”）打开或关闭逐字计时，打
+开时状态栏显示“逐字计时”。当前行的歌词逐字显示，下一个
+要添加时间的字前标有“▸”。以下按键在表格获得焦点、没有单
+元格正在编辑时有效，只用于逐字计时：
+1. 空格键：播放歌曲时，将当前时间添加至下一个字（“时间
+标签1”为空时一并填入）；最后一个字之后再按，添加该行的
+结束时间，然后当前单元格下移一行。
+2. Ctrl+J：将当前字与下一个字合并；Ctrl+Shift+J：将合并
+的字重新拆开。
+3. Alt+↑、Alt+↓：选择上一个、下一个字。
+4. Alt+←、Alt+→：将当前字的时间（在行尾时为该行的结束时
+间）提前、推后10毫秒；同时按住Shift键为100毫秒。
+每次更改都可用Ctrl+Z撤销。播放歌曲时，时间已到的最后一行
+中正在演唱的字以高亮显示。</source>
+        <translation>Word timing
+
+Ctrl+K (or Word timing in the context menu) turns word timing on and off; while it is on, the status bar shows "Word timing". The current row's text shows its words, with "▸" before the next word to stamp. These keys work while the lyrics grid has the focus and no cell is being edited, in word timing only:
+1. Space: while a song plays, stamps the current time as the start of the next word (and into "Time tag 1" when that is empty); after the last word it stamps the row's end, then moves the current cell one row down.
+2. Ctrl+J: merge the current word with the next; Ctrl+Shift+J: split a merged word again.
+3. Alt+Up, Alt+Down: choose the previous or the next word.
+4. Alt+Left, Alt+Right: move the current word's time (at the row's end, the row's end time) 10 ms earlier or later; with Shift held too, 100 ms.
+Ctrl+Z undoes each change. While a song plays, the word being sung in the row whose time has come last is highlighted.</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,10 @@
 // The help window: its pages and texts, the state it keeps between showings, and its two links.
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -98,6 +100,23 @@ const QStringList kHelpText = {
     "正在编辑单元格时：回车键结束编辑；Esc键取消编辑，单元格",
     "恢复为开始编辑前的内容；Ctrl+回车键结束编辑并从当前行播",
     "放。",
+    "",
+    "五、逐字计时",
+    "",
+    "Ctrl+K（或右键菜单中的“逐字计时”）打开或关闭逐字计时，打",
+    "开时状态栏显示“逐字计时”。当前行的歌词逐字显示，下一个",
+    "要添加时间的字前标有“▸”。以下按键在表格获得焦点、没有单",
+    "元格正在编辑时有效，只用于逐字计时：",
+    "1. 空格键：播放歌曲时，将当前时间添加至下一个字（“时间",
+    "标签1”为空时一并填入）；最后一个字之后再按，添加该行的",
+    "结束时间，然后当前单元格下移一行。",
+    "2. Ctrl+J：将当前字与下一个字合并；Ctrl+Shift+J：将合并",
+    "的字重新拆开。",
+    "3. Alt+↑、Alt+↓：选择上一个、下一个字。",
+    "4. Alt+←、Alt+→：将当前字的时间（在行尾时为该行的结束时",
+    "间）提前、推后10毫秒；同时按住Shift键为100毫秒。",
+    "每次更改都可用Ctrl+Z撤销。播放歌曲时，时间已到的最后一行",
+    "中正在演唱的字以高亮显示。",
 };
 
 // Runs `whileShown` once the help window opened by the main window's help button is shown,
@@ -121,6 +140,7 @@ private slots:
 
     void pagesAndTexts();
     void labelsShowTheirWholeText();
+    void namesTheWordTimingKeys();
     void showsModallyOverTheMainWindow();
     void keepsPageMemoTextAndScrollBetweenShowings();
     void screenReaderPressReturnsBeforeTheWindowCloses();
@@ -196,6 +216,32 @@ void HelpWindowTest::labelsShowTheirWholeText() {
             QVERIFY2(label->height() >= metrics.height(), qPrintable(label->objectName()));
         }
     }
+}
+
+// The word timing part names the keys that the grid's word commands really have, as the help
+// writes keys (arrows as arrows), so a key changed in the menu but not in the help shows here.
+void HelpWindowTest::namesTheWordTimingKeys() {
+    const QString help = form2_->Memo1->toPlainText();
+    const qsizetype part = help.indexOf(QStringLiteral("\n五、逐字计时\n"));
+    QVERIFY(part > 0);
+    const QString words = help.mid(part);
+    const QStringList commands = {"逐字计时", "与下一个字合并", "拆分当前字", "上一个字",
+                                  "下一个字", "提前10毫秒",     "推后10毫秒"};
+    QStringList named;
+    for (QAction* action : fixture_->form->gridMenu()->actions()) {
+        if (!commands.contains(action->text())) continue;
+        for (const QKeySequence& key : action->shortcuts()) {
+            QString text = key.toString();
+            text.replace("Up", "↑").replace("Down", "↓").replace("Left", "←").replace("Right", "→");
+            QVERIFY2(words.contains(text), qPrintable(text));
+            named << action->text();
+        }
+    }
+    named.removeDuplicates();
+    QCOMPARE(named.size(), commands.size());
+    // Space stamps the words; Shift makes the nudge ten times bigger.
+    QVERIFY(words.contains(QStringLiteral("1. 空格键：")));
+    QVERIFY(words.contains(QStringLiteral("同时按住Shift键为100毫秒")));
 }
 
 void HelpWindowTest::showsModallyOverTheMainWindow() {

@@ -79,12 +79,15 @@ void TranslationTest::englishInterface() {
     QCOMPARE(texts.hint, QStringLiteral("Play"));
     QCOMPARE(texts.message, QStringLiteral("Please open a song first!"));
     QCOMPARE(texts.header, QStringLiteral("Time tag 1"));
-    // Both parts of the help page, the instructions and the keys with the context menu.
+    // Every part of the help page: the instructions, the keys with the context menu, the other
+    // keys and word timing's.
     QVERIFY(texts.help.startsWith(QStringLiteral("How to use Tunemark\n")));
     QVERIFY(texts.help.contains(QStringLiteral("\n\nKeys and the context menu\n")));
     QVERIFY(texts.help.contains(QStringLiteral("3. Ctrl+Space, the media Play/Pause key")));
     QVERIFY(texts.help.contains(QStringLiteral("from then on.\n\nMore keys\n")));
-    QVERIFY(texts.help.endsWith(QStringLiteral("plays from the current row.")));
+    QVERIFY(texts.help.contains(QStringLiteral("plays from the current row.\n\nWord timing\n")));
+    QVERIFY(texts.help.contains(QStringLiteral("2. Ctrl+J: merge the current word with the next")));
+    QVERIFY(texts.help.endsWith(QStringLiteral("is highlighted.")));
     QCOMPARE(texts.dialogTitle, QStringLiteral("Calibrate Reaction Time"));
 }
 
@@ -98,6 +101,7 @@ void TranslationTest::chineseInterface() {
     QCOMPARE(texts.header.toUtf8(), QByteArray("时间标签1"));
     QVERIFY(texts.help.startsWith(QStringLiteral("一、使用说明\n")));
     QVERIFY(texts.help.contains(QStringLiteral("\n\n二、键盘操作\n")));
+    QVERIFY(texts.help.contains(QStringLiteral("\n\n五、逐字计时\n")));
     QCOMPARE(texts.dialogTitle.toUtf8(), QByteArray("校准反应时间"));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,34 @@ TEST(SessionClock, follows_the_row_whose_time_has_come) {
     rig.session.songs().text = "/m/a.mp3";
     rig.session.play();
     EXPECT_EQ(s.followRow, std::nullopt);
+}
+
+// In a word-timed row the clock also finds the word being sung; a row without word times has
+// none, and Stop forgets it with the row.
+TEST(SessionClock, finds_the_word_sung_in_the_followed_row) {
+    SessionRig rig;
+    rig.lyricLines({"one", "two"});
+    rig.document().setCell(0, 1, "[00:01.00]");
+    rig.document().setCell(core::kTextColumn, 1, "<00:01.00>a <00:01.50>b <00:02.00>");
+    rig.document().setCell(0, 2, "[00:03.00]");
+    rig.playingAt(0, 300000);
+    auto& s = rig.state();
+    const std::tuple<int32_t, std::optional<int>, std::optional<std::size_t>> ticks[] = {
+        {500, std::nullopt, std::nullopt},
+        {1000, 1, 0},
+        {1499, 1, 0},
+        {1500, 1, 1},
+        {2000, 1, std::nullopt},
+        {3000, 2, std::nullopt},
+        {1200, 1, 0}};
+    for (const auto& [position, row, word] : ticks) {
+        rig.player.setPosition(position);
+        rig.session.clockTick();
+        EXPECT_EQ(s.followRow, row) << "at " << position;
+        EXPECT_EQ(s.followWord, word) << "at " << position;
+    }
+    rig.session.stop();
+    EXPECT_EQ(s.followWord, std::nullopt);
 }
 
 // A player still finding the length (a cut stream it decodes to the end to count) reports 0: the

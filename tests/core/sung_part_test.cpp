@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/timing/preview_loader.h"
@@ -135,6 +136,40 @@ TEST(BannerWords, PlaceEachWordInTheShownText) {
             EXPECT_EQ(shown.text.substr(word.textBegin, word.textEnd - word.textBegin), c.words[i])
                 << c.text << " word " << i;
         }
+    }
+}
+
+// The word of a row marked as sung: the same starts as the banner's, an index into the row's
+// timed words, and nothing once the last word has ended.
+TEST(SungWord, IsTheLastBegunWordUntilTheLineEnds) {
+    const struct {
+        const char* text;
+        std::vector<std::pair<int64_t, std::optional<std::size_t>>> steps;
+    } cases[] = {
+        {"<00:12.00>Hello <00:12.48>world <00:13.10>",
+         {{11999, std::nullopt},
+          {12000, 0},
+          {12479, 0},
+          {12480, 1},
+          {13099, 1},
+          {13100, std::nullopt}}},
+        // Without a closing tag the last word lasts as long as the longest other word ...
+        {"<00:20.00>one <00:20.40>two <00:21.00>three", {{21599, 2}, {21600, std::nullopt}}},
+        // ... and a second on a line of one word.
+        {"<00:30.00>solo", {{30999, 0}, {31000, std::nullopt}}},
+        // A word timed too late holds back the words after it.
+        {"<00:41.00>a <00:40.00>b <00:42.00>",
+         {{40500, std::nullopt}, {41000, 1}, {41999, 1}, {42000, std::nullopt}}},
+        {"Oh <00:05.00>yes<00:06.00>", {{4999, std::nullopt}, {5500, 0}}},
+        {"v1: <00:10.00> Hi <00:10.50> there <00:11.000> ",
+         {{10250, 0}, {10750, 1}, {11000, std::nullopt}}},
+        {"Plain words", {{0, std::nullopt}, {5000, std::nullopt}}},
+        {"5 <3 <00:16.5x>you", {{16500, std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        const WordTimedText text = parseWordTimes(c.text);
+        for (const auto& [time, word] : c.steps)
+            EXPECT_EQ(sungWordOf(text, time), word) << c.text << " at " << time;
     }
 }
 

@@ -6,11 +6,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
 
 #include "app/grid/lyrics_grid_model.h"
+#include "app/grid/sung_word_delegate.h"
 
 using namespace core;
 
@@ -37,9 +37,9 @@ bool isPlayFromRowKey(const QKeyEvent* event) {
 
 // Every change in the editor goes into the cell at once, and a program write to the cell
 // shows in the open editor without moving the user's cursor.
-class LiveEditDelegate : public QStyledItemDelegate {
+class LiveEditDelegate : public SungWordDelegate {
 public:
-    explicit LiveEditDelegate(LyricsGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit LiveEditDelegate(LyricsGrid* grid) : SungWordDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
@@ -90,7 +90,7 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        return SungWordDelegate::eventFilter(object, event);
     }
 
 private:

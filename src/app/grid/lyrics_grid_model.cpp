@@ -112,12 +112,17 @@ int LyricsGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant LyricsGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    // Asked of every cell on every paint: all but one answer without reading the text.
+    if (role == kSungWordRole &&
+        (index.column() != kTextColumn || !sungWord_ || sungWord_->row != index.row() + 1))
+        return {};
     const std::string& bytes = document_.cell(index.column(), index.row() + 1);
     if (index.column() == kTextColumn && bytes.find('<') != std::string::npos) {
         // A word-timed text shows and edits as its words; the times are in the tool tip.
         const WordTimedText words = parseWordTimes(bytes);
         if (words.hasWordTimes()) {
             if (role == Qt::ToolTipRole) return wordTimesTip(words, document_.encoding());
+            if (role == kSungWordRole) return sungWordSpan(words, index.row() + 1);
             if (role == Qt::DisplayRole && wordMark_) {
                 if (std::optional<WordMark> mark = wordMark_(index.row() + 1))
                     return markedWords(*mark, document_.encoding());
@@ -150,6 +155,36 @@ void LyricsGridModel::setHighlightBackground(const QBrush& brush) {
     if (brush == highlightBackground_) return;
     highlightBackground_ = brush;
     rowChanged(highlightedRow_);
+}
+
+void LyricsGridModel::setSungWord(std::optional<SungWord> word) {
+    if (word == sungWord_) return;
+    const std::optional<SungWord> before = sungWord_;
+    sungWord_ = word;
+    if (before && (!word || word->row != before->row)) textCellChanged(before->row, kSungWordRole);
+    if (word) textCellChanged(word->row, kSungWordRole);
+}
+
+QVariant LyricsGridModel::sungWordSpan(const WordTimedText& words, int row) const {
+    // Word mode shows the row's words its own way, with the word to stamp marked.
+    if (wordMark_ && wordMark_(row)) return {};
+    std::vector<PlainWordSpan> spans;
+    const std::string shown = plainLyricText(words, spans);
+    if (sungWord_->word >= spans.size()) return {};
+    const PlainWordSpan& span = spans[sungWord_->word];
+    if (span.begin == span.end || span.end > kShownBytes) return {};
+    // The shown text counts decoded characters.
+    const auto charsBefore = [&](std::size_t bytes) {
+        return int(
+            decodeText(std::string_view(shown).substr(0, bytes), document_.encoding()).size());
+    };
+    return QVariant::fromValue(ShownSpan{charsBefore(span.begin), charsBefore(span.end)});
+}
+
+void LyricsGridModel::textCellChanged(std::optional<int> row, int role) {
+    if (!row || *row < 1 || *row >= document_.rowCount()) return;
+    const QModelIndex cell = index(*row - 1, kTextColumn);
+    emit dataChanged(cell, cell, {role});
 }
 
 void LyricsGridModel::rowChanged(std::optional<int> row) {

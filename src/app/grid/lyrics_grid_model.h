@@ -8,6 +8,7 @@
 
 #include "core/lyrics/lyrics_document.h"
 #include "core/timing/word_plan.h"
+#include "core/timing/word_times.h"
 
 // Table model over the lyrics document, which it hears of every change. The model's own rows
 // are the lyric lines only; the header row lives in the view's header. The grid-numbered
@@ -42,6 +43,24 @@ public:
     using WordMarkSource = std::function<std::optional<WordMark>(int row)>;
     void setWordMarkSource(WordMarkSource source) { wordMark_ = std::move(source); }
 
+    // The word being sung while the song plays: its row and its index among the row's word
+    // times. The row's text cell gives that word's characters in its shown text under
+    // kSungWordRole, except while word mode marks the row's words. A change repaints the old and
+    // the new cell only.
+    struct SungWord {
+        int row = 0;
+        std::size_t word = 0;
+        bool operator==(const SungWord&) const = default;
+    };
+    // Characters [begin, end) of a cell's shown text.
+    struct ShownSpan {
+        int begin = 0;
+        int end = 0;
+    };
+    static constexpr int kSungWordRole = Qt::UserRole + 1;
+    std::optional<SungWord> sungWord() const { return sungWord_; }
+    void setSungWord(std::optional<SungWord> word);
+
     // The row (grid numbering) whose cells have `highlightBackground` as their background, or
     // none. A change tells the view of the old and the new row only.
     std::optional<int> highlightedRow() const { return highlightedRow_; }
@@ -62,10 +81,15 @@ private:
     void encodingChanged() override;
 
     void rowChanged(std::optional<int> row);
+    void textCellChanged(std::optional<int> row, int role);
+    QVariant sungWordSpan(const core::WordTimedText& words, int row) const;
 
     core::LyricsDocument& document_;
     std::optional<int> highlightedRow_;
     QBrush highlightBackground_;
     CellEdit cellEdit_;
     WordMarkSource wordMark_;
+    std::optional<SungWord> sungWord_;
 };
+
+Q_DECLARE_METATYPE(LyricsGridModel::ShownSpan)

@@ -103,6 +103,26 @@ const char* const kWindowKeysText =
                       "恢复为开始编辑前的内容；Ctrl+回车键结束编辑并从当前行播\n"
                       "放。");
 
+// The keys of word timing, after the other keys.
+const char* const kWordKeysText =
+    QT_TRANSLATE_NOOP("TForm2",
+                      "五、逐字计时\n"
+                      "\n"
+                      "Ctrl+K（或右键菜单中的“逐字计时”）打开或关闭逐字计时，打\n"
+                      "开时状态栏显示“逐字计时”。当前行的歌词逐字显示，下一个\n"
+                      "要添加时间的字前标有“▸”。以下按键在表格获得焦点、没有单\n"
+                      "元格正在编辑时有效，只用于逐字计时：\n"
+                      "1. 空格键：播放歌曲时，将当前时间添加至下一个字（“时间\n"
+                      "标签1”为空时一并填入）；最后一个字之后再按，添加该行的\n"
+                      "结束时间，然后当前单元格下移一行。\n"
+                      "2. Ctrl+J：将当前字与下一个字合并；Ctrl+Shift+J：将合并\n"
+                      "的字重新拆开。\n"
+                      "3. Alt+↑、Alt+↓：选择上一个、下一个字。\n"
+                      "4. Alt+←、Alt+→：将当前字的时间（在行尾时为该行的结束时\n"
+                      "间）提前、推后10毫秒；同时按住Shift键为100毫秒。\n"
+                      "每次更改都可用Ctrl+Z撤销。播放歌曲时，时间已到的最后一行\n"
+                      "中正在演唱的字以高亮显示。");
+
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {
     auto* label = new QLabel(text, parent);
@@ -232,7 +252,8 @@ void TForm2::createHelpPage() {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setAccessibleName(tr("帮助"));
     const QString gap = QStringLiteral("\n\n");
-    Memo1->setPlainText(tr(kHelpText) + gap + tr(kKeysText) + gap + tr(kWindowKeysText));
+    Memo1->setPlainText(tr(kHelpText) + gap + tr(kKeysText) + gap + tr(kWindowKeysText) + gap +
+                        tr(kWordKeysText));
     PageControl1->addTab(TabSheet4, tr("帮 助"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/songs/audio_player.h"
 #include "core/timing/follow_along.h"
+#include "core/timing/sung_part.h"
 #include "core/timing/time_text.h"
 
 namespace core {
@@ -75,6 +76,13 @@ void Session::clockTick() {
         followAlongRevision_ = document_.revision();
     }
     state_.followRow = followAlong_.rowAt(position);
+    state_.followWord.reset();
+    if (state_.followRow) {
+        // Only the followed row is read, and only when it has a tag among its words.
+        const std::string& text = document_.cell(kTextColumn, *state_.followRow);
+        if (text.find('<') != std::string::npos)
+            state_.followWord = sungWordOf(parseWordTimes(text), position);
+    }
 }
 
 }  // namespace core

@@ -63,6 +63,8 @@ struct PlaybackState {
     // The lyric row (grid numbering) whose time has come last while the song plays; the grid
     // highlights it. Set by the clock, cleared when playing stops or another play begins.
     std::optional<int> followRow;
+    // The timed word of that row being sung (an index into its word times), or none.
+    std::optional<std::size_t> followWord;
 };
 
 // The application's state and the commands the window's controls run. Each keeps the order of

@@ -50,6 +50,7 @@ void Session::play() {
 void Session::playFrom(std::optional<int32_t> startMs) {
     if (state_.slider.value != 0) stop();
     state_.followRow.reset();  // the earlier play's row; the clock finds this play's
+    state_.followWord.reset();
     if (!files_.exists(songs_.text)) {
         notices_.show(Notice::SongMissing);
     } else {
@@ -80,6 +81,7 @@ void Session::stop() {
     state_.slider.held = false;
     state_.isPlaying = false;
     state_.followRow.reset();
+    state_.followWord.reset();
 }
 
 void Session::pauseToggle() {

@@ -8,12 +8,29 @@ namespace {
 
 constexpr int32_t kOneWordLineMs = 1000;
 
-int32_t longestWordMs(const PreviewLine& line) {
+// The banner's words and a row's words keep their starts in different places.
+int32_t startOf(const PreviewWord& word) {
+    return word.startMs;
+}
+int32_t startOf(const TimedWord& word) {
+    return word.start.ms;
+}
+
+template <typename Word>
+int32_t longestWordMs(const std::vector<Word>& words) {
     int32_t longest = 0;
-    for (std::size_t i = 0; i + 1 < line.words.size(); ++i) {
-        longest = std::max(longest, line.words[i + 1].startMs - line.words[i].startMs);
-    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        longest = std::max(longest, startOf(words[i + 1]) - startOf(words[i]));
     return longest > 0 ? longest : kOneWordLineMs;
+}
+
+// How many words have begun at `tagTimeMs`: a word whose start has not come holds back every
+// word after it, even one timed earlier.
+template <typename Word>
+std::size_t begunWords(const std::vector<Word>& words, int64_t tagTimeMs) {
+    std::size_t begun = 0;
+    while (begun < words.size() && startOf(words[begun]) <= tagTimeMs) ++begun;
+    return begun;
 }
 
 }  // namespace
@@ -36,7 +53,7 @@ void estimateUnendedWords(PreviewState& state) {
     for (PreviewLine& line : state.lines) {
         if (line.words.empty() || line.wordsEndMs) continue;
         const int32_t lastStart = line.words.back().startMs;
-        int64_t end = int64_t{lastStart} + longestWordMs(line);
+        int64_t end = int64_t{lastStart} + longestWordMs(line.words);
         const auto nextLine =
             std::upper_bound(state.dueOrder.begin(), state.dueOrder.end(), lastStart,
                              [](int32_t time, const DueTag& tag) { return time < tag.timeMs; });
@@ -48,9 +65,7 @@ void estimateUnendedWords(PreviewState& state) {
 std::optional<SungPart> sungPartOf(const PreviewLine& line, int64_t tagTimeMs) {
     if (line.words.empty()) return std::nullopt;
     const std::vector<PreviewWord>& words = line.words;
-    // A word whose start has not come holds back every word after it, even one timed earlier.
-    std::size_t begun = 0;
-    while (begun < words.size() && words[begun].startMs <= tagTimeMs) ++begun;
+    const std::size_t begun = begunWords(words, tagTimeMs);
     if (begun == 0) return SungPart{0, 0, 0, true};
     const PreviewWord& word = words[begun - 1];
     const int64_t end = begun < words.size() ? int64_t{words[begun].startMs}
@@ -62,6 +77,18 @@ std::optional<SungPart> sungPartOf(const PreviewLine& line, int64_t tagTimeMs) {
         part.moving = true;
     }
     return part;
+}
+
+std::optional<std::size_t> sungWordOf(const WordTimedText& text, int64_t tagTimeMs) {
+    const std::size_t begun = begunWords(text.words, tagTimeMs);
+    if (begun == 0) return std::nullopt;
+    if (begun == text.words.size()) {
+        const int64_t end = text.end
+                                ? int64_t{text.end->ms}
+                                : int64_t{startOf(text.words.back())} + longestWordMs(text.words);
+        if (tagTimeMs >= end) return std::nullopt;
+    }
+    return begun - 1;
 }
 
 std::optional<SungPart> bannerSungPart(const PreviewState& state, int32_t positionMs) {

@@ -40,6 +40,12 @@ struct SungPart {
 // line's end for the last). Nothing for a line without word times.
 std::optional<SungPart> sungPartOf(const PreviewLine& line, int64_t tagTimeMs);
 
+// The word of a row's text being sung at `tagTimeMs`, as an index into its timed words, by the
+// rule above; a last word without a closing tag lasts as long as the row's longest other word.
+// Nothing before the first word's start, once the last word has ended, or for a text without
+// word times.
+std::optional<std::size_t> sungWordOf(const WordTimedText& text, int64_t tagTimeMs);
+
 // The sung part of the line the banner shows, at play position `positionMs`, with the offset
 // applied as the banner applies it.
 std::optional<SungPart> bannerSungPart(const PreviewState& state, int32_t positionMs);
