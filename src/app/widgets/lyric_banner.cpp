@@ -7,13 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Anti-aliased glyph edges reach a little past the boundary on either side.
-constexpr int kEdgeMarginPx = 2;
-
-}  // namespace
-
 LyricBanner::LyricBanner(QWidget* parent) : QLabel(parent) {}
 
 const LyricBanner::WordPlace& LyricBanner::wordPlace() {
@@ -58,9 +51,11 @@ void LyricBanner::setSungPart(std::optional<SungPart> sung) {
     }
     const int edge = edgePixel();
     if (edge == paintedEdgePixel_) return;
+    // Only the columns the edge crossed change colour. A strip that reached into the last one
+    // would make the next paint wait for the X server to finish reading the last one.
     const qreal ratio = devicePixelRatioF();
-    const int left = int(std::floor(std::min(edge, paintedEdgePixel_) / ratio)) - kEdgeMarginPx;
-    const int right = int(std::ceil(std::max(edge, paintedEdgePixel_) / ratio)) + kEdgeMarginPx;
+    const int left = int(std::floor(std::min(edge, paintedEdgePixel_) / ratio));
+    const int right = int(std::ceil(std::max(edge, paintedEdgePixel_) / ratio));
     update(QRect(left, 0, right - left, height()));
 }
 
