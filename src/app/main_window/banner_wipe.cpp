@@ -29,7 +29,7 @@ BannerWipe::BannerWipe(LyricBanner& banner, core::AudioPlayer& player,
     : QObject(parent), banner_(banner), player_(player), state_(state) {
     frames_.setObjectName(QStringLiteral("bannerFrames"));
     frames_.setTimerType(Qt::PreciseTimer);
-    connect(&frames_, &QTimer::timeout, this, &BannerWipe::show);
+    connect(&frames_, &QTimer::timeout, this, [this] { showSung(true); });
 }
 
 std::optional<LyricBanner::SungPart> BannerWipe::sungNow() {
@@ -49,6 +49,7 @@ std::optional<LyricBanner::SungPart> BannerWipe::sungNow() {
         mappedBegin_ = sung->wordBegin;
         mappedEnd_ = sung->wordEnd;
         mapped_ = {charsBefore(sung->wordBegin), charsBefore(sung->wordEnd), 0};
+        newWord_ = true;
     }
     LyricBanner::SungPart part = mapped_;
     part.fraction = sung->fraction;
@@ -62,8 +63,15 @@ std::optional<LyricBanner::SungPart> BannerWipe::sungNow() {
 }
 
 void BannerWipe::show() {
+    showSung(false);
+}
+
+void BannerWipe::showSung(bool onFrame) {
+    const bool wasMoving = frames_.isActive();
+    newWord_ = false;
     const std::optional<LyricBanner::SungPart> sung =
         state_.bannerVisible ? sungNow() : std::nullopt;
     if (!sung) frames_.stop();
+    if (!onFrame && wasMoving && frames_.isActive() && banner_.sungPart() && !newWord_) return;
     banner_.setSungPart(sung);
 }

@@ -20,11 +20,14 @@ public:
     BannerWipe(LyricBanner& banner, core::AudioPlayer& player, const core::PlaybackState& state,
                QObject* parent = nullptr);
 
-    // Shows the sung part at the heard position, and runs the frames while it moves.
+    // Shows the sung part at the heard position, and runs the frames while it moves. Between
+    // frames the edge is left to the next frame unless the word or the line changed: the window's
+    // other timers would otherwise each add a paint of their own.
     void show();
     const QTimer& frames() const { return frames_; }
 
 private:
+    void showSung(bool onFrame);
     std::optional<LyricBanner::SungPart> sungNow();
 
     LyricBanner& banner_;
@@ -36,4 +39,5 @@ private:
     uint32_t mappedBegin_ = 0;
     uint32_t mappedEnd_ = 0;
     LyricBanner::SungPart mapped_;
+    bool newWord_ = false;
 };
