@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-LyricBanner::LyricBanner(QWidget* parent) : QLabel(parent) {}
+LyricBanner::LyricBanner(QWidget* parent) : QLabel(parent) {
+    // Opaque, so that a frame's strip repaints the banner alone and not the bar and window
+    // behind it.
+    setAutoFillBackground(true);
+}
 
 const LyricBanner::WordPlace& LyricBanner::wordPlace() {
     const QString shown = text();
