@@ -41,6 +41,19 @@ qreal LyricBanner::sungEdge() {
     return place.beginX + std::clamp(sung_->fraction, 0.0, 1.0) * (place.endX - place.beginX);
 }
 
+double LyricBanner::fractionAtNextPixel() {
+    if (!sung_) return 2;
+    const WordPlace& place = wordPlace();
+    const qreal ratio = devicePixelRatioF();
+    const qreal width = (place.endX - place.beginX) * ratio;
+    if (width <= 0) return 2;
+    const qreal begin = place.beginX * ratio;
+    const qreal edge = begin + std::clamp(sung_->fraction, 0.0, 1.0) * width;
+    // The edge is rounded to a pixel, so it moves on where it passes the next half.
+    const qreal next = std::floor(edge + 0.5) + 0.5;
+    return (next - begin) / width;
+}
+
 int LyricBanner::edgePixel() {
     return int(std::lround(sungEdge() * devicePixelRatioF()));
 }
