@@ -2,16 +2,25 @@
 // an X server) with its sung colour moving on every frame, the preview ticking every 100 ms and
 // the clock every 50 ms as the window runs them, for N seconds of a song whose position is the
 // wall clock. Prints the process CPU per second of playing, then the same for a song whose lines
-// have no word times, where the banner repaints only when a line changes.
-// Usage: banner_wipe_bench [seconds per song, default 20]
+// have no word times, where the banner repaints only when a line changes. Counts what was painted:
+// the banner's paints, how many of them were the whole banner and how many pixels they covered,
+// and the paints of any other widget.
+// Usage: banner_wipe_bench [seconds per song, default 20] [bar]
+//   bar: the banner on a tool bar of a main window, as the window has it, instead of on its own.
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPaintEvent>
+#include <QProxyStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/document_encoding.h"
@@ -72,9 +81,37 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The paints of the banner and of every other widget while it counts.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const QWidget& banner) : banner_(banner) {}
+    int bannerPaints = 0;
+    int wholeBannerPaints = 0;
+    int64_t bannerPixels = 0;
+    int otherPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        if (watched != &banner_) {
+            ++otherPaints;
+            return false;
+        }
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        ++bannerPaints;
+        wholeBannerPaints += region.boundingRect().contains(banner_.rect()) ? 1 : 0;
+        for (const QRect& rect : region) bannerPixels += int64_t{rect.width()} * rect.height();
+        return false;
+    }
+
+private:
+    const QWidget& banner_;
+};
+
 struct Figures {
     double cpuShare;
     int frames;
+    std::unique_ptr<PaintCounter> paints;
 };
 
 Figures play(LyricBanner& banner, int seconds, bool wordTimed) {
@@ -104,6 +141,8 @@ Figures play(LyricBanner& banner, int seconds, bool wordTimed) {
     QObject::connect(&wipe.frames(), &QTimer::timeout, [&frames] { ++frames; });
 
     QCoreApplication::processEvents();
+    auto paints = std::make_unique<PaintCounter>(banner);
+    qApp->installEventFilter(paints.get());
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -113,7 +152,28 @@ Figures play(LyricBanner& banner, int seconds, bool wordTimed) {
     QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(); });
     QCoreApplication::exec();
     const double cpu = cpuSeconds() - cpuBefore;
-    return {100 * cpu / (double(wall.elapsed()) / 1000), frames};
+    qApp->removeEventFilter(paints.get());
+    return {100 * cpu / (double(wall.elapsed()) / 1000), frames, std::move(paints)};
+}
+
+// The window's bars draw no panel of their own.
+class FlatBarStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelToolBar)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element != CE_ToolBar) QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+void printPaints(const PaintCounter& paints, int seconds) {
+    std::printf("  paints: banner %.1f/s (%d of the whole banner, %.0f pixels/s), others %.1f/s\n",
+                double(paints.bannerPaints) / seconds, paints.wholeBannerPaints,
+                double(paints.bannerPixels) / seconds, double(paints.otherPaints) / seconds);
 }
 
 }  // namespace
@@ -121,8 +181,18 @@ Figures play(LyricBanner& banner, int seconds, bool wordTimed) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const bool onBar = argc > 2 && std::strcmp(argv[2], "bar") == 0;
     // As the window sets it up.
-    LyricBanner banner;
+    QMainWindow window;
+    FlatBarStyle flatBar;
+    auto* bar = new QToolBar(&window);
+    bar->setStyle(&flatBar);
+    bar->setMovable(false);
+    bar->setFixedHeight(36);
+    bar->setContentsMargins(0, 0, 0, 0);
+    window.addToolBar(bar);
+    auto ownBanner = std::make_unique<LyricBanner>();
+    LyricBanner& banner = *ownBanner;
     banner.setTextFormat(Qt::PlainText);
     banner.setFixedSize(713, 36);
     banner.setAlignment(Qt::AlignCenter);
@@ -132,14 +202,24 @@ int main(int argc, char** argv) {
     QPalette palette = banner.palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     banner.setPalette(palette);
-    banner.show();
+    banner.setForegroundRole(QPalette::WindowText);
+    if (onBar) {
+        bar->addWidget(ownBanner.release());
+        window.setCentralWidget(new QWidget);
+        window.resize(800, 300);
+        window.show();
+    } else {
+        banner.show();
+    }
 
     const Figures wordTimed = play(banner, seconds, true);
-    std::printf("banner CPU: %.2f %% of a core (word-timed lines, %d frames in %d s, %s)\n",
+    std::printf("banner CPU: %.2f %% of a core (word-timed lines, %d frames in %d s, %s%s)\n",
                 wordTimed.cpuShare, wordTimed.frames, seconds,
-                qPrintable(QGuiApplication::platformName()));
+                qPrintable(QGuiApplication::platformName()), onBar ? ", on a bar" : "");
+    printPaints(*wordTimed.paints, seconds);
     const Figures plain = play(banner, seconds, false);
     std::printf("banner CPU: %.2f %% of a core (lines without word times, %d frames)\n",
                 plain.cpuShare, plain.frames);
+    printPaints(*plain.paints, seconds);
     return 0;
 }

@@ -1,10 +1,12 @@
 // The banner's sung colour through the window, with a fake player whose position the test sets.
 #include <QComboBox>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 
 #include "app/main_window/banner_wipe.h"
 #include "app/widgets/glyph_button.h"
@@ -80,6 +82,22 @@ void verifyColouredUpToTheEdge(const TForm1& form) {
     QCOMPARE(right.sung, 0);
 }
 
+// The frame the timer would run now: the test keeps the time.
+void runFrame(const QTimer& frames) {
+    QVERIFY(frames.isActive());
+    QTimerEvent due(frames.timerId());
+    QCoreApplication::sendEvent(const_cast<QTimer*>(&frames), &due);
+}
+
+// The banner as the window's backing store holds it, in device pixels.
+QImage shownBanner(const TForm1& form) {
+    const QPoint origin = form.Label1->mapTo(&form, QPoint());
+    return form.screen()
+        ->grabWindow(form.winId(), origin.x(), origin.y(), form.Label1->width(),
+                     form.Label1->height())
+        .toImage();
+}
+
 }  // namespace
 
 class LyricBannerTest : public QObject {
@@ -88,6 +106,8 @@ private slots:
     void wipesTheWordsAsTheyAreSung();
     void countsCharactersOfTheFileEncoding();
     void holdsStillWhilePaused();
+    void waitsForTheEdgeToReachItsNextPixel();
+    void framesRepaintWhatTheEdgeCrossed();
 };
 
 void LyricBannerTest::wipesTheWordsAsTheyAreSung() {
@@ -172,6 +192,83 @@ void LyricBannerTest::holdsStillWhilePaused() {
     w.form->bannerWipe()->show();
     QCOMPARE(w.form->Label1->sungPart(), (LyricBanner::SungPart{0, 5, 0.5}));
     QVERIFY(!w.form->bannerWipe()->frames().isActive());
+}
+
+void LyricBannerTest::waitsForTheEdgeToReachItsNextPixel() {
+    WindowFixture w;
+    // "Hello" takes 10 s, a pixel every few hundred ms; "world" 100 ms, pixels every ms.
+    Song song("[00:12.00]<00:12.00>Hello <00:22.00>world <00:22.10>\r\n");
+    playWithClock(w, song);
+    LyricBanner* banner = w.form->Label1;
+    const QTimer& frames = w.form->bannerWipe()->frames();
+    const qreal ratio = banner->devicePixelRatioF();
+    const qreal screenFrameMs = 1000 / banner->screen()->refreshRate();
+
+    // Before the first word, the next frame is when it begins.
+    w.player.setPosition(11800);
+    w.form->Timer2Timer();
+    QVERIFY(frames.isActive());
+    QVERIFY2(frames.interval() >= 200 && frames.interval() <= 200 + screenFrameMs,
+             qPrintable(QString::number(frames.interval())));
+
+    // Through the slow word each frame comes just after the edge passed on to its next pixel.
+    int32_t at = 12000;
+    w.player.setPosition(at);
+    runFrame(frames);
+    const qreal pixelsPerMs =
+        QFontMetricsF(banner->font()).horizontalAdvance("Hello") * ratio / 10000;
+    int slowFrames = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        const qreal before = banner->sungEdge() * ratio;
+        const int wait = frames.interval();
+        slowFrames += wait > 2 * screenFrameMs ? 1 : 0;
+        at += wait;
+        w.player.setPosition(at);
+        runFrame(frames);
+        const qreal after = banner->sungEdge() * ratio;
+        QCOMPARE(std::lround(after), std::lround(before) + 1);
+        // Past the half where it rounds to the next pixel by no more than 3 ms of movement,
+        // unless the pixel came sooner than a frame of the screen.
+        const qreal lateMs = (after - (std::floor(after - 0.5) + 0.5)) / pixelsPerMs;
+        QVERIFY2(lateMs <= (wait > screenFrameMs + 1 ? 3 : wait),
+                 qPrintable(QString::number(lateMs)));
+    }
+    QVERIFY2(slowFrames >= 6, "the slow word took frames at the screen's rate");
+
+    // A fast word takes a frame of the screen each, and a clock tick between frames leaves the
+    // edge to the next frame.
+    w.player.setPosition(22000);
+    w.form->Timer1Timer();
+    QCOMPARE(banner->sungPart(), (LyricBanner::SungPart{6, 11, 0}));
+    QVERIFY(frames.interval() <= screenFrameMs + 1);
+    w.player.setPosition(22030);
+    w.form->Timer1Timer();
+    QCOMPARE(banner->sungPart(), (LyricBanner::SungPart{6, 11, 0}));
+    runFrame(frames);
+    QCOMPARE(banner->sungPart(), (LyricBanner::SungPart{6, 11, 0.3}));
+}
+
+void LyricBannerTest::framesRepaintWhatTheEdgeCrossed() {
+    WindowFixture w;
+    Song song("[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>\r\n");
+    playWithClock(w, song);
+    const QTimer& frames = w.form->bannerWipe()->frames();
+    w.player.setPosition(11800);
+    w.form->Timer2Timer();
+    QCoreApplication::processEvents();
+    // Frames at uneven steps, each painted before the next, as the window paints them.
+    for (int32_t at = 12000; frames.isActive(); at += 5 + at % 7) {
+        w.player.setPosition(at);
+        runFrame(frames);
+        QCoreApplication::processEvents();
+        if (at % 3 == 0) {
+            // What the strips added up to is what a whole repaint shows.
+            const QImage shown = shownBanner(*w.form);
+            w.form->Label1->repaint();
+            QCOMPARE(shownBanner(*w.form), shown);
+        }
+    }
+    QCOMPARE(w.form->Label1->sungPart(), (LyricBanner::SungPart{6, 11, 1}));
 }
 
 QTEST_MAIN(LyricBannerTest)

@@ -111,6 +111,36 @@ TEST_P(SungFraction, IsTheWordAndHowFarIntoIt) {
 INSTANTIATE_TEST_SUITE_P(Lines, SungFraction, testing::ValuesIn(kSungCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// While the line moves, how long its word takes to wipe and when the next word begins: the
+// drawing waits no longer than that.
+TEST(SungFraction, TellsHowLongTheWordWipesAndWhenTheNextBegins) {
+    const struct {
+        const char* line;
+        int64_t tagTimeMs;
+        int64_t wipeMs;
+        int64_t untilNextMs;
+    } cases[] = {
+        {"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>", 11000, 0, 1000},
+        {"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>", 11999, 0, 1},
+        {"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>", 12000, 480, 480},
+        {"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>", 12240, 480, 240},
+        {"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>", 12790, 620, 310},
+        {"[00:12.00]<00:12.00>Hello <00:12.48>world <00:13.10>", 13100, 0, 0},
+        // The last word without a closing tag ends where its length was guessed.
+        {"[00:20.00]<00:20.00>one <00:20.40>two", 20600, 400, 200},
+        {"[00:40.00]<00:41.00>a <00:40.00>b <00:42.00>", 40500, 0, 500},
+    };
+    for (const auto& c : cases) {
+        PreviewState state;
+        loadPreview(crlfFile({c.line}), state);
+        ASSERT_FALSE(state.lines.empty()) << c.line;
+        const std::optional<SungPart> sung = sungPartOf(state.lines[0], c.tagTimeMs);
+        ASSERT_TRUE(sung) << c.line << " at " << c.tagTimeMs;
+        EXPECT_EQ(sung->wipeMs, c.wipeMs) << c.line << " at " << c.tagTimeMs;
+        EXPECT_EQ(sung->untilNextMs, c.untilNextMs) << c.line << " at " << c.tagTimeMs;
+    }
+}
+
 // The places of the words are those of the text the banner shows, whatever the blanks.
 TEST(BannerWords, PlaceEachWordInTheShownText) {
     const struct {
@@ -182,7 +212,8 @@ TEST(BannerSungPart, FollowsTheShownLineWithTheOffset) {
                 state);
     EXPECT_EQ(bannerSungPart(state, 11740), std::nullopt);  // nothing shown yet
     ASSERT_TRUE(previewTick(state, 11300));
-    EXPECT_EQ(bannerSungPart(state, 11499), kNothingSung);
+    // Its first word begins a millisecond later.
+    EXPECT_EQ(bannerSungPart(state, 11499), (SungPart{0, 0, 0, true, 0, 1}));
     const std::optional<SungPart> half = bannerSungPart(state, 11740);
     ASSERT_TRUE(half);
     EXPECT_EQ(half->wordEnd, 5u);
@@ -193,7 +224,7 @@ TEST(BannerSungPart, FollowsTheShownLineWithTheOffset) {
     EXPECT_EQ(bannerSungPart(state, 19600), std::nullopt);
     // A seek back to the word-timed line shows it again, sung as far as the new position.
     ASSERT_EQ(previewSeek(state, 12290), "Hello world");
-    EXPECT_EQ(bannerSungPart(state, 12290), wiping(6, 11, 0.5));
+    EXPECT_EQ(bannerSungPart(state, 12290), (SungPart{6, 11, 0.5, true, 620, 310}));
     // Before every line nothing is shown, and a new load forgets the shown line.
     EXPECT_EQ(previewSeek(state, 0), std::nullopt);
     EXPECT_EQ(bannerSungPart(state, 11740), std::nullopt);

@@ -7,14 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Anti-aliased glyph edges reach a little past the boundary on either side.
-constexpr int kEdgeMarginPx = 2;
-
-}  // namespace
-
-LyricBanner::LyricBanner(QWidget* parent) : QLabel(parent) {}
+LyricBanner::LyricBanner(QWidget* parent) : QLabel(parent) {
+    // Opaque, so that a frame's strip repaints the banner alone and not the bar and window
+    // behind it.
+    setAutoFillBackground(true);
+}
 
 const LyricBanner::WordPlace& LyricBanner::wordPlace() {
     const QString shown = text();
@@ -44,6 +41,19 @@ qreal LyricBanner::sungEdge() {
     return place.beginX + std::clamp(sung_->fraction, 0.0, 1.0) * (place.endX - place.beginX);
 }
 
+double LyricBanner::fractionAtNextPixel() {
+    if (!sung_) return 2;
+    const WordPlace& place = wordPlace();
+    const qreal ratio = devicePixelRatioF();
+    const qreal width = (place.endX - place.beginX) * ratio;
+    if (width <= 0) return 2;
+    const qreal begin = place.beginX * ratio;
+    const qreal edge = begin + std::clamp(sung_->fraction, 0.0, 1.0) * width;
+    // The edge is rounded to a pixel, so it moves on where it passes the next half.
+    const qreal next = std::floor(edge + 0.5) + 0.5;
+    return (next - begin) / width;
+}
+
 int LyricBanner::edgePixel() {
     return int(std::lround(sungEdge() * devicePixelRatioF()));
 }
@@ -58,9 +68,11 @@ void LyricBanner::setSungPart(std::optional<SungPart> sung) {
     }
     const int edge = edgePixel();
     if (edge == paintedEdgePixel_) return;
+    // Only the columns the edge crossed change colour. A strip that reached into the last one
+    // would make the next paint wait for the X server to finish reading the last one.
     const qreal ratio = devicePixelRatioF();
-    const int left = int(std::floor(std::min(edge, paintedEdgePixel_) / ratio)) - kEdgeMarginPx;
-    const int right = int(std::ceil(std::max(edge, paintedEdgePixel_) / ratio)) + kEdgeMarginPx;
+    const int left = int(std::floor(std::min(edge, paintedEdgePixel_) / ratio));
+    const int right = int(std::ceil(std::max(edge, paintedEdgePixel_) / ratio));
     update(QRect(left, 0, right - left, height()));
 }
 

@@ -27,6 +27,9 @@ public:
     QColor sungColor() const { return sungColor_; }
     // Where the sung colour ends, in the widget's coordinates.
     qreal sungEdge();
+    // How far into the sung word the edge must go to reach its next pixel: more than 1 when the
+    // word has none left.
+    double fractionAtNextPixel();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -66,7 +66,7 @@ std::optional<SungPart> sungPartOf(const PreviewLine& line, int64_t tagTimeMs) {
     if (line.words.empty()) return std::nullopt;
     const std::vector<PreviewWord>& words = line.words;
     const std::size_t begun = begunWords(words, tagTimeMs);
-    if (begun == 0) return SungPart{0, 0, 0, true};
+    if (begun == 0) return SungPart{0, 0, 0, true, 0, words[0].startMs - tagTimeMs};
     const PreviewWord& word = words[begun - 1];
     const int64_t end = begun < words.size() ? int64_t{words[begun].startMs}
                                              : int64_t{line.wordsEndMs.value_or(word.startMs)};
@@ -75,6 +75,8 @@ std::optional<SungPart> sungPartOf(const PreviewLine& line, int64_t tagTimeMs) {
         part.fraction =
             static_cast<double>(tagTimeMs - word.startMs) / static_cast<double>(end - word.startMs);
         part.moving = true;
+        part.wipeMs = end - word.startMs;
+        part.untilNextMs = end - tagTimeMs;
     }
     return part;
 }

@@ -26,12 +26,16 @@ void estimateUnendedWords(PreviewState& state);
 
 // How much of a shown line has been sung: every byte of the text before `wordBegin`, and
 // `fraction` (0..1) of the word at [wordBegin, wordEnd). `moving` while more is still to be
-// sung, so that whoever draws it knows when to stop.
+// sung, so that whoever draws it knows when to stop. While moving, the word takes `wipeMs` to
+// wipe (0 before the first word begins), and the next word begins, or the line's words end, in
+// `untilNextMs`, both in the tags' time: whoever draws it knows when it will next have to.
 struct SungPart {
     uint32_t wordBegin = 0;
     uint32_t wordEnd = 0;
     double fraction = 0;
     bool moving = false;
+    int64_t wipeMs = 0;
+    int64_t untilNextMs = 0;
     bool operator==(const SungPart&) const = default;
 };
 
