@@ -54,12 +54,21 @@ TEST_P(RealTimePlayer, plays_at_the_speed_pauses_seeks_and_ends) {
     for (std::size_t i = 1; i < polls.size(); ++i) {
         ASSERT_GE(polls[i].position, polls[i - 1].position) << "poll " << i;
     }
+    const double busiestMs = watch.busiestRunMs();
     const double windowMs = msBetween(polls.front().time, polls.back().time);
-    const double rate = (polls.back().position - polls.front().position) / windowMs / speed;
+    // SDL's dummy driver sleeps a whole buffer's time after each callback, so the time its
+    // thread spends in the callback (decoding, and stretching below normal speed) is added to
+    // every period: its clock runs slow by that share, which a device's clock does not. The
+    // busiest thread of the test is that one.
+    const bool dummyDriver = std::string(player.outputName()) == "sdl";
+    const double clockMs = dummyDriver ? windowMs - busiestMs : windowMs;
+    const double songMs = (polls.back().position - polls.front().position) / speed;
+    const double rate = songMs / clockMs;
     std::printf(
-        "at %.2fx: %.3f of the speed over %.0f ms; a thread waited up to %.0f ms for a "
-        "CPU\n",
-        speed, rate, windowMs, waitedMs);
+        "at %.2fx: %.3f of the speed over %.0f ms%s (%.3f of the wall clock); the busiest "
+        "thread ran %.0f ms, a thread waited up to %.0f ms for a CPU\n",
+        speed, rate, windowMs, dummyDriver ? " less the callbacks' time" : "", songMs / windowMs,
+        busiestMs, waitedMs);
 
     // Paused, the position stands still; resumed, it goes on from there.
     player.pauseToggle();

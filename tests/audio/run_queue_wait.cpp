@@ -14,18 +14,27 @@ RunQueueWatch::RunQueueWatch(std::vector<int> otherPids) : pids_(std::move(other
     start_ = read();
 }
 
-double RunQueueWatch::worstWaitMs() const {
-    int64_t worst = 0;
-    for (const auto& [thread, waitedNs] : read()) {
+template <typename Field>
+double RunQueueWatch::mostSinceStartMs(Field field) const {
+    int64_t most = 0;
+    for (const auto& [thread, times] : read()) {
         const auto before = start_.find(thread);
-        const int64_t since = waitedNs - (before == start_.end() ? 0 : before->second);
-        worst = std::max(worst, since);
+        const int64_t since = times.*field - (before == start_.end() ? 0 : before->second.*field);
+        most = std::max(most, since);
     }
-    return static_cast<double>(worst) / 1e6;
+    return static_cast<double>(most) / 1e6;
 }
 
-RunQueueWatch::ThreadWaits RunQueueWatch::read() const {
-    ThreadWaits waits;
+double RunQueueWatch::worstWaitMs() const {
+    return mostSinceStartMs(&ThreadTimes::waitingNs);
+}
+
+double RunQueueWatch::busiestRunMs() const {
+    return mostSinceStartMs(&ThreadTimes::runningNs);
+}
+
+RunQueueWatch::Threads RunQueueWatch::read() const {
+    Threads threads;
     for (const int pid : pids_) {
         std::error_code gone;
         const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -35,10 +44,10 @@ RunQueueWatch::ThreadWaits RunQueueWatch::read() const {
             int64_t running = 0, waiting = 0;
             if (!(schedstat >> running >> waiting)) continue;
             const int tid = std::atoi(task.path().filename().c_str());
-            waits[{pid, tid}] = waiting;
+            threads[{pid, tid}] = {running, waiting};
         }
     }
-    return waits;
+    return threads;
 }
 
 std::vector<int> soundServerPids() {

@@ -15,13 +15,21 @@ public:
 
     // The longest that any one watched thread waited since the watch began, in milliseconds.
     double worstWaitMs() const;
+    // The most time any one watched thread spent on a CPU since the watch began, in milliseconds.
+    double busiestRunMs() const;
 
 private:
-    using ThreadWaits = std::map<std::pair<int, int>, int64_t>;  // (pid, tid) -> ns
-    ThreadWaits read() const;
+    struct ThreadTimes {
+        int64_t runningNs = 0;
+        int64_t waitingNs = 0;
+    };
+    using Threads = std::map<std::pair<int, int>, ThreadTimes>;  // (pid, tid) -> times
+    Threads read() const;
+    template <typename Field>
+    double mostSinceStartMs(Field field) const;
 
     std::vector<int> pids_;
-    ThreadWaits start_;
+    Threads start_;
 };
 
 // The private sound server's process id, which with_pulse_server.sh exports; empty without one.
