@@ -18,20 +18,29 @@ std::string lastLoaderError() {
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> loadAudioEngine(const std::string& modulePath) {
+namespace {
+
+// The module's entry point by name. The module is never closed: the objects' code lives in it.
+void* engineEntry(const std::string& modulePath, const char* symbol) {
     // Every symbol resolved now, so a broken module fails here and not in the middle of a
     // song; local, so its copies of shared code do not replace the program's.
     void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         throw AudioError("The audio engine could not be loaded: " + lastLoaderError());
     }
-    void* entry = dlsym(module, kMakeAudioPlayerSymbol);
+    void* entry = dlsym(module, symbol);
     if (entry == nullptr) {
         const std::string reason = lastLoaderError();
         dlclose(module);
         throw AudioError("The audio engine could not be loaded: " + reason);
     }
-    // Never closed: the player's code lives in the module.
+    return entry;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioPlayer> loadAudioEngine(const std::string& modulePath) {
+    void* entry = engineEntry(modulePath, kMakeAudioPlayerSymbol);
     return std::unique_ptr<AudioPlayer>(reinterpret_cast<MakeAudioPlayerFunction>(entry)());
 }
 
@@ -49,4 +58,9 @@ std::string installedAudioEnginePath() {
 
 std::unique_ptr<AudioPlayer> loadInstalledAudioEngine() {
     return loadAudioEngine(installedAudioEnginePath());
+}
+
+std::unique_ptr<PeakReader> loadInstalledPeakReader() {
+    void* entry = engineEntry(installedAudioEnginePath(), kMakePeakReaderSymbol);
+    return std::unique_ptr<PeakReader>(reinterpret_cast<MakePeakReaderFunction>(entry)());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/songs/audio_player.h"
+#include "core/waveform/peak_reader.h"
 
 // Loads the audio engine module and makes a player from it. The module stays loaded for the
 // rest of the run. Throws AudioError, with the loader's reason, when the module is missing or
@@ -19,3 +20,6 @@ std::string installedAudioEnginePath();
 
 // The player of the installed engine; what the application uses.
 std::unique_ptr<core::AudioPlayer> loadInstalledAudioEngine();
+
+// The peak reader of the installed engine, from the same module; throws AudioError as above.
+std::unique_ptr<core::PeakReader> loadInstalledPeakReader();
