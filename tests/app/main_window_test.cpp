@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/fonts.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
@@ -185,7 +186,8 @@ void MainWindowTest::controlFonts() {
                           ? fixture_->form->StringGrid1->horizontalHeader()
                           : control(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->font().family(), family);
+    // The layout's family as it is drawn: the installed families it resolves to.
+    QCOMPARE(widget->font().families(), layoutFont(family, pixelSize).families());
     QCOMPARE(widget->font().pixelSize(), pixelSize);
 }
 
