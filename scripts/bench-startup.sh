@@ -7,7 +7,9 @@
 # Kid3 when kid3-qt is installed (the same probe for all, in one run). Goals there: at most 1.5
 # times the bare window, and faster than Kid3.
 # Beside each wall-clock time it prints the processor time the program had used by its first
-# paint: on a busy machine the wall clock mostly measures waiting, the processor time hardly.
+# paint: on a busy machine the wall clock mostly measures waiting, the processor time much less
+# (it still grows with the caches other programs take). For a count that no load changes, run
+# the offscreen programs under valgrind --tool=callgrind --dump-before='QCoreApplication::exit(int)'.
 # Usage: scripts/bench-startup.sh [build dir, default build-bench] [runs, default 11]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
