@@ -37,12 +37,6 @@ using Job = EnginePeakReader::Job;
 // a millisecond or so of decoding.
 constexpr std::size_t kChunkFrames = 8192;
 
-// After a seek the MP3 decoder rebuilds its state from the frames before the target, and the
-// first samples may differ from a decode from the start in the last bits of a float. Decoding
-// from this far before a segment and dropping that part gives exactly the samples of a decode
-// from the start, so the split into segments never changes a column.
-constexpr int64_t kWarmUpFrames = 4 * 1152;
-
 class SegmentReader {
 public:
     SegmentReader(AudioDecoder& decoder, Job& job)
@@ -59,7 +53,8 @@ public:
         const int64_t end = std::min(first + job_.segmentFrames, job_.peaks->frames());
         int64_t at = first;
         try {
-            if (moveTo(first)) at = readColumns(first, end);
+            moveTo(first);
+            at = readColumns(first, end);
         } catch (...) {
             // A seek that failed: the rest of the segment stays silent.
         }
@@ -70,21 +65,14 @@ public:
     }
 
 private:
-    // Puts the decoder at `frame`, warmed up; false when the song ended before it.
-    bool moveTo(int64_t frame) {
-        if (position_ == frame) return true;
-        const int64_t from = std::max<int64_t>(0, frame - kWarmUpFrames);
+    // Puts the decoder at `frame`. The decoders seek to the sample (for MP3 the samples after a
+    // seek may differ from a decode from the start in the last bits of a float, as playback's
+    // do); one that cannot is read from the start on one worker instead.
+    void moveTo(int64_t frame) {
+        if (position_ == frame) return;
         position_ = -1;  // unknown, should the seek fail
-        decoder_.seek(from);
-        position_ = from;
-        while (position_ < frame) {
-            const auto wanted =
-                static_cast<std::size_t>(std::min<int64_t>(frame - position_, kChunkFrames));
-            const std::size_t got = decoder_.read(samples_.data(), wanted);
-            position_ += static_cast<int64_t>(got);
-            if (got < wanted) return false;
-        }
-        return true;
+        decoder_.seek(frame);
+        position_ = frame;
     }
 
     // Decodes [first, end) chunk by chunk and publishes each; returns where it stopped.

@@ -1,5 +1,5 @@
-// The engine's song peaks: read in segments on several threads they are exactly what one decode
-// from the start gives, a click shows in the column of its first sample, a read stops when it is
+// The engine's song peaks: read in segments on several threads they are what one decode from the
+// start gives, a click shows in the column of its first sample, a read stops when it is
 // cancelled or another song is chosen, and a song read before comes from the cache.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -59,6 +59,12 @@ PeakReaderSettings manySegments() {
     return {.threads = 3, .segmentSeconds = 0.29, .cacheFolder = ""};
 }
 
+// After a seek the MP3 decoder's samples may differ from a decode from the start in the last bits
+// of a float (the MPEG-2 file's do). Samples shifted by a single frame move the peaks of the
+// columns on a slope of these tones by about 1e-2, and a seek 65 frames off (as libsndfile's
+// Vorbis seek was seen to be) by more still.
+constexpr float kLastBits = 1e-6f;
+
 class SplitPeaks : public testing::TestWithParam<const char*> {};
 
 TEST_P(SplitPeaks, equal_one_decode_from_the_start) {
@@ -74,7 +80,9 @@ TEST_P(SplitPeaks, equal_one_decode_from_the_start) {
     for (std::size_t i = 0; i < reference.columns.size() && wrong < 5; ++i) {
         const PeakPair got = peaks->column(i);
         const PeakPair& want = reference.columns[i];
-        if (got.low == want.low && got.high == want.high) continue;
+        if (std::abs(got.low - want.low) <= kLastBits &&
+            std::abs(got.high - want.high) <= kLastBits)
+            continue;
         ++wrong;
         ADD_FAILURE() << "column " << i << " (frame " << i * kPeakFramesPerColumn
                       << "): " << got.low << ".." << got.high << ", one decode gives " << want.low
