@@ -13,6 +13,7 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
+#include "app/waveform/waveform_strip.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
@@ -82,7 +83,10 @@ void MainWindowTest::windowAndBars() {
     QCOMPARE(form.ToolBar2->height(), 26);
     QCOMPARE(form.ToolBar3->geometry().top(), form.ToolBar2->geometry().bottom() + 1);
     QCOMPARE(form.ToolBar3->height(), 27);
-    QCOMPARE(form.StringGrid1->geometry().top(), form.ToolBar3->geometry().bottom() + 1);
+    // The waveform strip above the grid is hidden until the user shows it.
+    QVERIFY(form.waveformStrip->isHidden());
+    QCOMPARE(form.StringGrid1->mapTo(&form, QPoint(0, 0)).y(),
+             form.ToolBar3->mapTo(&form, QPoint(0, form.ToolBar3->height())).y());
     const QPoint gridBottom =
         form.StringGrid1->mapTo(&form, QPoint(0, form.StringGrid1->height() - 1));
     QCOMPARE(gridBottom.y() + 1, form.StatusBar1->geometry().top());
