@@ -129,27 +129,32 @@ void WaveformStrip::drawMarkers(QPainter& painter) {
     std::vector<int32_t> times;
     for (const core::StripMarker& marker : markers_) times.push_back(marker.ms);
     if (drag_) times[drag_->marker] = drag_->ms;
+    // Line labels run along the top, word labels along the bottom, each up to the next of its
+    // kind.
     std::vector<double> lineXs;
+    std::vector<double> wordXs;
     for (std::size_t i = 0; i < markers_.size(); ++i)
-        if (!markers_[i].tag.word) lineXs.push_back(view_.xOf(times[i]));
+        (markers_[i].tag.word ? wordXs : lineXs).push_back(view_.xOf(times[i]));
     std::sort(lineXs.begin(), lineXs.end());
+    std::sort(wordXs.begin(), wordXs.end());
     QFont small = font();
     small.setPixelSize(11);
     painter.setFont(small);
     const QFontMetrics metrics(small);
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         const core::StripMarker& marker = markers_[i];
-        const double x = std::floor(view_.xOf(times[i]));
+        const double exactX = view_.xOf(times[i]);
+        const double x = std::floor(exactX);
         if (x < -kLabelMaxWidth || x >= width()) continue;
         const bool word = marker.tag.word.has_value();
         const bool current = marker.tag.row == currentRow_;
         const QColor colour = current ? kCurrentMarker : word ? kWordMarker : kLineMarker;
         const double top = word ? height() * 0.6 : 0;
         painter.fillRect(QRectF(x, top, current && !word ? 2 : 1, height() - top), colour);
-        // The label runs to the next line marker at most.
-        const auto next = std::upper_bound(lineXs.begin(), lineXs.end(), x + 0.5);
+        const std::vector<double>& kind = word ? wordXs : lineXs;
+        const auto next = std::upper_bound(kind.begin(), kind.end(), exactX);
         const int room =
-            std::min(kLabelMaxWidth, int((next == lineXs.end() ? width() : *next) - x) - 5);
+            std::min(kLabelMaxWidth, int((next == kind.end() ? width() : *next) - x) - 5);
         if (room < metrics.averageCharWidth() * 2) continue;
         const QString label =
             metrics.elidedText(decodeText(marker.label, encoding_), Qt::ElideRight, room);
