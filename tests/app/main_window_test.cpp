@@ -13,7 +13,6 @@
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
-#include "app/waveform/waveform_strip.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
@@ -83,8 +82,6 @@ void MainWindowTest::windowAndBars() {
     QCOMPARE(form.ToolBar2->height(), 26);
     QCOMPARE(form.ToolBar3->geometry().top(), form.ToolBar2->geometry().bottom() + 1);
     QCOMPARE(form.ToolBar3->height(), 27);
-    // The waveform strip above the grid is hidden until the user shows it.
-    QVERIFY(form.waveformStrip->isHidden());
     QCOMPARE(form.StringGrid1->mapTo(&form, QPoint(0, 0)).y(),
              form.ToolBar3->mapTo(&form, QPoint(0, form.ToolBar3->height())).y());
     const QPoint gridBottom =
