@@ -42,7 +42,8 @@ struct StripWindow {
     WindowFixture w;
     QString lyrics;
 
-    explicit StripWindow(bool withPeaks = true) {
+    explicit StripWindow(bool withPeaks = true,
+                         const QByteArray& secondLine = "[00:05.50]Second line") {
         if (withPeaks) {
             w.form->setPeakReaderFactory(
                 [] { return std::make_unique<FakePeakReader>(kRate, kSongFrames, 256, &sine); });
@@ -51,7 +52,7 @@ struct StripWindow {
                 []() -> std::unique_ptr<PeakReader> { throw AudioError("no peak reader"); });
         }
         lyrics = writeTestFile(dir.filePath("lines.lrc"),
-                               "[ti:T]\r\n[00:02.00]First line here\r\n[00:05.50]Second line\r\n");
+                               "[ti:T]\r\n[00:02.00]First line here\r\n" + secondLine + "\r\n");
         w.dialogs.openAnswers.push_back(OpenChoice{{lyrics}, kLyricsEntry});
         w.form->epEfTrBtn9->click();
         w.form->ComboBox1->setEditText(writeTestFile(dir.filePath("song.mp3"), "ID3"));
@@ -95,6 +96,7 @@ private slots:
     void showsTheSongsPeaksAndAMarkerPerTaggedRow();
     void draggingAMarkerRetimesItsTag();
     void draggingSnapsToMillisecondsWithThatPrecision();
+    void draggingAWordMarkerRetimesTheWord();
     void aClickSeeks();
     void auditionKeysPlayAroundTheTag();
     void withoutAPeakReaderTheMarkersStillShow();
@@ -180,6 +182,25 @@ void WaveformStripTest::draggingSnapsToMillisecondsWithThatPrecision() {
     const int32_t landed = snappedTagMs(s.strip()->view().msAt(to.x()), TagPrecision::Milliseconds);
     QVERIFY(std::abs(landed - 5437) <= 2);
     QCOMPARE(cell(*s.w.form, 0, 2), stampTagText(landed, TagPrecision::Milliseconds));
+}
+
+void WaveformStripTest::draggingAWordMarkerRetimesTheWord() {
+    StripWindow s(true, "[00:05.50]<00:05.50>Second <00:06.20>line <00:07.00>");
+    s.showStrip();
+    LyricsGrid* grid = s.w.form->StringGrid1;
+    QCOMPARE(int(s.strip()->markers().size()), 2);  // word markers in word mode only
+    QTest::keyClick(grid, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(int(s.strip()->markers().size()), 4);
+    QCOMPARE(s.strip()->markers()[3].label, std::string("line"));
+    s.wheel(s.pointAt(6200), 30, Qt::ControlModifier);
+    s.drag(s.pointAt(6200), s.pointAt(6450));
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(cell(*s.w.form, kTextColumn, 2),
+             std::string("<00:05.50>Second <00:06.45>line <00:07.00>"));
+    QCOMPARE(cell(*s.w.form, 0, 2), std::string("[00:05.50]"));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell(*s.w.form, kTextColumn, 2),
+             std::string("<00:05.50>Second <00:06.20>line <00:07.00>"));
 }
 
 void WaveformStripTest::aClickSeeks() {
