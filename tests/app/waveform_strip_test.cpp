@@ -97,6 +97,7 @@ private slots:
     void draggingAMarkerRetimesItsTag();
     void draggingSnapsToMillisecondsWithThatPrecision();
     void draggingAWordMarkerRetimesTheWord();
+    void theViewFollowsTheCursorUnlessScrolledLately();
     void aClickSeeks();
     void auditionKeysPlayAroundTheTag();
     void withoutAPeakReaderTheMarkersStillShow();
@@ -201,6 +202,37 @@ void WaveformStripTest::draggingAWordMarkerRetimesTheWord() {
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(cell(*s.w.form, kTextColumn, 2),
              std::string("<00:05.50>Second <00:06.20>line <00:07.00>"));
+}
+
+void WaveformStripTest::theViewFollowsTheCursorUnlessScrolledLately() {
+    StripWindow s;
+    int64_t now = 0;
+    s.strip()->setMonotonicClock([&now] { return now; });
+    s.showStrip();
+    s.wheel(s.pointAt(0), 10, Qt::ControlModifier);  // about 2.1 s across
+    const double span = s.strip()->view().spanMs();
+    QVERIFY(span < 3000);
+    now = 5000;
+    const auto playTo = [&](int32_t ms) {
+        s.w.player.setPosition(ms);
+        s.w.form->Timer1Timer();
+    };
+    playTo(int32_t(span * 0.5));
+    QCOMPARE(s.strip()->view().startMs(), 0.0);
+    const int pictures = s.strip()->picturesDrawn();
+    playTo(4000);  // past the page: it turns, drawn once
+    QVERIFY(s.strip()->view().startMs() < 4000 && 4000 < s.strip()->view().startMs() + span);
+    QTRY_COMPARE(s.strip()->picturesDrawn(), pictures + 1);
+    // The user scrolls back: the view stays theirs for 3 s, then follows again.
+    s.wheel(s.pointAt(4000), 15, Qt::NoModifier);
+    const double scrolled = s.strip()->view().startMs();
+    QVERIFY(scrolled < 4000 - span);
+    now += 2999;
+    playTo(4500);
+    QCOMPARE(s.strip()->view().startMs(), scrolled);
+    now += 1;
+    playTo(4600);
+    QVERIFY(s.strip()->view().startMs() < 4600 && 4600 < s.strip()->view().startMs() + span);
 }
 
 void WaveformStripTest::aClickSeeks() {
