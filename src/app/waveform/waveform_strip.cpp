@@ -182,7 +182,8 @@ void WaveformStrip::resizeEvent(QResizeEvent* event) {
 }
 
 void WaveformStrip::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    // Before a song's length is known there is nowhere to seek to.
+    if (event->button() != Qt::LeftButton || view_.lengthMs() <= 0) return;
     const double x = event->position().x();
     if (const auto hit = core::markerAt(markers_, view_, x, kMarkerReach)) {
         drag_ = Drag{*hit, markers_[*hit].ms};
