@@ -83,7 +83,8 @@ void MainWindowTest::windowAndBars() {
     QCOMPARE(form.ToolBar2->height(), 26);
     QCOMPARE(form.ToolBar3->geometry().top(), form.ToolBar2->geometry().bottom() + 1);
     QCOMPARE(form.ToolBar3->height(), 27);
-    QCOMPARE(form.StringGrid1->geometry().top(), form.ToolBar3->geometry().bottom() + 1);
+    QCOMPARE(form.StringGrid1->mapTo(&form, QPoint(0, 0)).y(),
+             form.ToolBar3->mapTo(&form, QPoint(0, form.ToolBar3->height())).y());
     const QPoint gridBottom =
         form.StringGrid1->mapTo(&form, QPoint(0, form.StringGrid1->height() - 1));
     QCOMPARE(gridBottom.y() + 1, form.StatusBar1->geometry().top());

@@ -91,6 +91,7 @@ void TForm1::showSession() {
     showSpeed();
     showTagPrecision();
     showWordMode();
+    showWaveformStrip();
 }
 
 void TForm1::showSongList() {
