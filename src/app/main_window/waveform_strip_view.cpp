@@ -81,8 +81,11 @@ void TForm1::showWaveformStrip() {
 
 void TForm1::showStripSong() {
     const core::PlaybackState& state = session_.state();
-    if (state.isPlaying && state.playedSong != peaksSong_) {
-        peaksSong_ = state.playedSong;
+    // The song playing, or else the one chosen in the list: its picture fills while the user
+    // gets ready to play it.
+    const std::string& song = state.isPlaying ? state.playedSong : session_.songs().text;
+    if (!song.empty() && song != peaksSong_) {
+        peaksSong_ = song;
         std::shared_ptr<const core::SongPeaks> peaks = readPeaks(peaksSong_);
         const double length = peaks ? 1000.0 * double(peaks->frames()) / peaks->sampleRate() : 0;
         waveformStrip->setSong(std::move(peaks), length);
