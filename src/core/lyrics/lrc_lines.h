@@ -162,9 +162,10 @@ public:
             at += width;
             ends_[static_cast<std::size_t>(count_++)] = static_cast<std::uint32_t>(at);
         }
-        // The missing tags are empty, ending where the last one does.
-        for (int j = count_; j < kMaxTagsPerLine; ++j) {
-            ends_[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(at);
+        // The missing tags are empty, ending where the last one does. A loop over all four,
+        // which the compiler unrolls, rather than from count_, which it makes a vector loop.
+        for (int j = 0; j < kMaxTagsPerLine; ++j) {
+            if (j >= count_) ends_[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(at);
         }
     }
 
