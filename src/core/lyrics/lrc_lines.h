@@ -26,7 +26,8 @@ public:
     explicit LineSplitter(std::string_view data);
 
     // Sets `line` to the next line without its line end; false once the data is used up.
-    bool next(std::string_view& line) {
+    // Inlined into the readers' loops: a call per line costs more than the line's own work.
+    [[gnu::always_inline]] bool next(std::string_view& line) {
         if (done_) return false;
         const std::size_t end = nextLineEnd();
         if (end >= data_.size()) {
@@ -149,8 +150,8 @@ inline bool startsWithTag(std::string_view text) {
 class LineTags {
 public:
     // Takes up to four tags (see tagWidth), one after the other; the rest of the line is the
-    // text, maybe empty or beginning with "[".
-    explicit LineTags(std::string_view line) : line_(line) {
+    // text, maybe empty or beginning with "[". Inlined, as LineSplitter::next is.
+    [[gnu::always_inline]] explicit LineTags(std::string_view line) : line_(line) {
         std::size_t at = 0;
         // Both tag forms begin with "[", so a text is told at its first byte.
         while (count_ < kMaxTagsPerLine && at < line.size() && line[at] == '[') {
