@@ -71,6 +71,9 @@ QToolBar* createBar(const QString& name, int height, const QFont& font, QWidget*
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setFixedHeight(height);
+    // Opaque: the clock's and the slider's repaints while playing stop at the bar instead of
+    // repainting the window behind it twenty times a second.
+    bar->setAutoFillBackground(true);
     bar->setFont(font);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->layout()->setSpacing(0);
