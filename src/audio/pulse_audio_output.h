@@ -44,6 +44,7 @@ private:
 
     void connect(int sampleRate, int channels);
     void waitUntilReady(bool (*ready)(PulseAudioOutput&), const char* what);
+    void learnServerKind();
     void write(std::size_t bytes) noexcept;
     void setCorked(bool corked);
     // Asks the server for a timing report now, not at the library's next scheduled one: the
@@ -63,6 +64,8 @@ private:
 
     // Under the main loop's lock.
     ServerHeardPosition position_;
+    bool blocksPerCycle_ = false;  // PipeWire's PulseAudio server
+    int64_t lastTimingAskNs_ = 0;
     bool endTriggered_ = false;
     int64_t underruns_ = 0;
     bool connected_ = false;  // the stream was ready once

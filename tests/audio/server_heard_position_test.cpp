@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -99,6 +101,64 @@ TEST(ServerHeardPosition, never_goes_back_when_the_sink_takes_audio_back) {
     // Rewound: taken up to 1165, 40 ms of the sink's latency is other audio now.
     EXPECT_EQ(position.heardFrame(report(435, 40, 104, 110, false), 110 * kNsPerMs), 1160);
     EXPECT_EQ(position.heardFrame(report(435, 40, 104, 200, false), 200 * kNsPerMs), 1165);
+}
+
+// PipeWire's PulseAudio server: from 100 ms on, every 20 ms it takes a block of 20 frames into its
+// sink at once and counts it taken; the block is heard from then, so frame t - 100 is heard at t
+// ms. The sink reports no latency. Its reports fall early, late and in between in their cycles.
+struct BlockServer {
+    int64_t handed;
+    int64_t startMs;
+    static constexpr int64_t kBlock = 20;
+    int64_t takenBy(int64_t ms) const { return ((ms - startMs) / kBlock + 1) * kBlock; }
+    ServerTimingReport reportAt(int64_t atMs, int64_t nowMs) const {
+        return report(handed - takenBy(atMs), 0, atMs, nowMs);
+    }
+};
+constexpr int64_t kReportsMs[] = {101, 127, 150, 179, 198, 201, 223, 246, 262, 287, 303, 318};
+
+// Read 4 ms after each report; returns the largest error from 200 ms on (a few reports in).
+int64_t worstAfterFewReports(ServerHeardPosition& position, const BlockServer& server,
+                             int64_t restartFrame) {
+    int64_t worst = 0;
+    for (int64_t atMs : kReportsMs) {
+        const int64_t nowMs = atMs + server.startMs - 100 + 4;
+        const int64_t reportMs = atMs + server.startMs - 100;
+        const int64_t heard =
+            position.heardFrame(server.reportAt(reportMs, nowMs), nowMs * kNsPerMs);
+        if (atMs >= 200)
+            worst = std::max(worst, std::abs(heard - restartFrame - (nowMs - server.startMs)));
+    }
+    return worst;
+}
+
+TEST(ServerHeardPosition, takes_the_latest_in_a_cycle_of_the_reports_of_a_block_server) {
+    const struct {
+        bool blocksPerCycle;
+        int64_t least, most;  // the worst error's bounds, in frames
+    } cases[] = {{true, 0, 1}, {false, 15, BlockServer::kBlock}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocksPerCycle ? "read as a block server" : "read as PulseAudio");
+        ServerHeardPosition position(kRate);
+        position.setTakesBlocksPerCycle(c.blocksPerCycle);
+        position.restartAt(0);
+        position.handed(600);
+        const int64_t worst = worstAfterFewReports(position, {600, 100}, 0);
+        EXPECT_GE(worst, c.least);
+        EXPECT_LE(worst, c.most);
+    }
+}
+
+// A seek starts a new line of frames against time: the reports before it say nothing of it.
+TEST(ServerHeardPosition, forgets_the_reports_before_a_restart_on_a_block_server) {
+    ServerHeardPosition position(kRate);
+    position.setTakesBlocksPerCycle(true);
+    position.restartAt(0);
+    position.handed(600);
+    worstAfterFewReports(position, {600, 100}, 0);
+    position.restartAt(5000);
+    position.handed(600);
+    EXPECT_LE(worstAfterFewReports(position, {600, 500}, 5000), 1);
 }
 
 }  // namespace
