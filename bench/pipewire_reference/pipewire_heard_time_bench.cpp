@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/heard_time/click_track.h"
 #include "audio/heard_time/heard_time_run.h"
 #include "audio/heard_time/heard_time_session.h"
 #include "audio/heard_time/monitor_recorder.h"
@@ -43,16 +44,50 @@ int64_t median(std::vector<int64_t> values) {
     return values[values.size() / 2];
 }
 
-void printRow(const std::string& label, const char* reference, const HeardTimeResult& result,
+// Position minus song time heard at each click that its neighbour confirms (the next click
+// exactly 100 ms on), from the poll made at most 5 ms before it. Unlike the test's analysis it goes
+// on past a dropout (a starved recorder or player on a loaded machine), which it only notes.
+std::vector<double> clickErrors(const HeardTimeSession& session, int64_t fromUs, int64_t toUs) {
+    std::vector<double> errors;
+    const std::vector<HeardClick> found =
+        findClicks(session.recording, session.recordingRate, nullptr, nullptr);
+    const int64_t spacing = session.recordingRate / 10;
+    for (std::size_t i = 0; i + 1 < found.size(); ++i) {
+        const HeardClick& click = found[i];
+        const HeardClick& next = found[i + 1];
+        if (click.number < 0 || next.number != click.number + 1 ||
+            std::abs(next.onset - click.onset - spacing) > 3)
+            continue;
+        const int64_t heardUs =
+            click.onset * 1'000'000 / session.recordingRate - session.recordingOffsetUs;
+        if (heardUs < fromUs || heardUs >= toUs) continue;
+        const auto poll =
+            std::upper_bound(session.polls.begin(), session.polls.end(), heardUs,
+                             [](int64_t time, const PositionPoll& p) { return time < p.timeUs; });
+        if (poll == session.polls.begin() || heardUs - (poll - 1)->timeUs > 5000) continue;
+        const double position =
+            (poll - 1)->positionMs + static_cast<double>(heardUs - (poll - 1)->timeUs) / 1000;
+        errors.push_back(position - (50.0 + 100.0 * click.number));
+    }
+    return errors;
+}
+
+void printRow(const std::string& label, const char* reference, const HeardTimeSession& session,
               const std::string& note) {
-    if (!result.skipReason.empty()) {
-        std::printf("| %s | %s | not measured: %s | %s |\n", label.c_str(), reference,
-                    result.skipReason.c_str(), note.c_str());
+    // Steady play: 300 ms after the start, up to the stop.
+    const std::vector<double> errors =
+        clickErrors(session, session.events.front().timeUs + 300'000, session.events.back().timeUs);
+    const HeardTimeResult checked = analyseHeardTime(session);
+    const std::string whole = checked.skipReason.empty() ? "whole" : checked.skipReason;
+    if (errors.empty()) {
+        std::printf("| %s | %s | no clicks | %s; %s |\n", label.c_str(), reference, whole.c_str(),
+                    note.c_str());
         return;
     }
-    const ErrorSummary s = summarise(result.steadyErrorsMs);
-    std::printf("| %s | %s | %zu | %+.2f | %+.2f | %.2f | %+.2f | %s |\n", label.c_str(), reference,
-                result.steadyErrorsMs.size(), s.median, s.mean, s.spread, s.worst, note.c_str());
+    const ErrorSummary s = summarise(errors);
+    std::printf("| %s | %s | %zu | %+.2f | %+.2f | %.2f | %+.2f | %s; %s |\n", label.c_str(),
+                reference, errors.size(), s.median, s.mean, s.spread, s.worst, whole.c_str(),
+                note.c_str());
 }
 
 }  // namespace
@@ -146,7 +181,6 @@ int main(int argc, char** argv) {
         session.recordingOffsetUs = offset.medianUs;
         // A missed cycle is silence at its own place: the analysis finds it as a dropout.
         session.recordingHadHoles = native.overflowed();
-        const HeardTimeResult nativeResult = analyseHeardTime(session);
         char note[512];
         std::snprintf(
             note, sizeof(note),
@@ -158,14 +192,14 @@ int main(int argc, char** argv) {
             calibration.pulses, static_cast<double>(calibration.spreadNs) / 1e6, offset.spreadUs,
             static_cast<long long>(offset.blocks), static_cast<long long>(native.gaps()),
             otherRate ? "; graph not at 48 kHz" : "", static_cast<long long>(underruns));
-        printRow(label, "PipeWire clock (native)", nativeResult, note);
+        printRow(label, "PipeWire clock (native)", session, note);
 
         if (pulse) {
             session.recordingHadHoles = pulse->hadHoles();
             session.recordingOffsetUs = median(pulseOffsets);
             session.recordingRate = 44100;
             session.recording = pulse->finish();
-            printRow(label, "PulseAudio-protocol recorder", analyseHeardTime(session), "");
+            printRow(label, "PulseAudio-protocol recorder", session, "");
         }
     } catch (const std::exception& error) {
         std::printf("| %s | failed: %s |\n", label.c_str(), error.what());

@@ -152,15 +152,18 @@ PwReferenceRecorder::Calibration PwReferenceRecorder::calibrate(
     calibrated_ = false;
     const int64_t base = recordingOffset().medianUs;  // cycle time of sample n: n / rate - base
     std::vector<int64_t> lags;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < recorded.size() && next < presentedNs.size(); ++i) {
+    if (presentedNs.empty()) return {};
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
         if (std::abs(recorded[i]) < 0.3f) continue;
-        const auto sample = static_cast<int64_t>(i);
         // Against the blocks' common clock (their median), not one block's: a block handed
-        // late carries a later cycle's time.
+        // late carries a later cycle's time. Each pulse is matched with the nearest one played,
+        // so one lost in a missed cycle does not shift the others.
+        const auto sample = static_cast<int64_t>(i);
         const int64_t atNs = (sample * 1'000'000 / rate_ - base) * 1000;
-        lags.push_back(presentedNs[next] - atNs);
-        ++next;
+        const int64_t presented = *std::min_element(
+            presentedNs.begin(), presentedNs.end(),
+            [&](int64_t a, int64_t b) { return std::abs(a - atNs) < std::abs(b - atNs); });
+        lags.push_back(presented - atNs);
         i += static_cast<std::size_t>(rate_ / 50);  // past this pulse
     }
     Calibration result;

@@ -14,7 +14,9 @@ struct pa_threaded_mainloop;
 // interface), fed from a threaded main loop. The server knows when a sample is heard: the
 // position is the end of the handed audio minus the stream's latency, which the server reports
 // and libpulse interpolates between reports. A restart flushes what the server holds; a pause
-// corks the stream, which keeps what it holds for the resume.
+// corks the stream, which keeps what it holds for the resume. PipeWire's server counts a block
+// taken at the start of the cycle that plays it and tells no latency for it: there the position
+// comes from the reports made latest in their cycles.
 class PulseAudioOutput final : public AudioOutput {
 public:
     // Throws AudioError when no server answers or it refuses the stream.

@@ -8,6 +8,8 @@ namespace {
 constexpr int64_t kMaxElapsedNs = 10'000'000'000;
 // Reports older than this are let go: a device's clock drifts from the steady clock.
 constexpr int64_t kReportWindowNs = 2'000'000'000;
+// How many reports must agree before one that says less is believed.
+constexpr std::size_t kOutvoted = 2;
 // The same report, read again: its time is worked out from a wall clock each time.
 constexpr int64_t kSameReportNs = 1'000'000;
 }  // namespace
@@ -56,13 +58,20 @@ int64_t ServerHeardPosition::lowestOfRecent(int64_t frame, int64_t atNs, int64_t
         reportNext_ = (reportNext_ + 1) % reports_.size();
         reportCount_ = std::min(reportCount_ + 1, reports_.size());
     }
-    int64_t lowest = frame + framesIn(nowNs - atNs);
+    // Not the lowest but the second lowest: a report the server put together before it had
+    // counted a cycle just begun is behind by that cycle's lateness, and would hold the position
+    // back for as long as it is kept.
+    std::array<int64_t, kReportSlots> heard{};  // this report is the newest kept
+    std::size_t count = 0;
     for (std::size_t i = 0; i < reportCount_; ++i) {
         const HeardAt& report = reports_[(reportNext_ + reports_.size() - 1 - i) % reports_.size()];
         if (nowNs - report.atNs > kReportWindowNs) break;
-        lowest = std::min(lowest, report.frame + framesIn(nowNs - report.atNs));
+        heard[count++] = report.frame + framesIn(nowNs - report.atNs);
     }
-    return lowest;
+    const std::size_t pick = std::min<std::size_t>(kOutvoted, count) - 1;
+    std::nth_element(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(pick),
+                     heard.begin() + static_cast<std::ptrdiff_t>(count));
+    return heard[pick];
 }
 
 int64_t ServerHeardPosition::heardFrame(std::optional<ServerTimingReport> report, int64_t nowNs) {

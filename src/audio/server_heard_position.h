@@ -28,7 +28,8 @@ public:
     // and counts it taken at once (PipeWire's PulseAudio server): a report made late in a cycle
     // tells the truth, one made early is ahead by up to a block, and none tells when in the cycle
     // it was made. The reports of the same stretch of play then describe one line of frames
-    // against time from above, and the lowest of them is the closest.
+    // against time from above, and the lowest of them is the closest, but for a report made
+    // before the server had counted a cycle just begun, which is below.
     void setTakesBlocksPerCycle(bool blocks) noexcept { blocksPerCycle_ = blocks; }
 
     // Playback goes on from `frame` (start, seek, a change of speed); what the server held is
@@ -51,8 +52,8 @@ public:
 
 private:
     int64_t framesIn(int64_t ns) const;
-    // The frame heard at `nowNs` by the lowest of the recent reports of this stretch of play,
-    // this one (`frame` heard at `atNs`) among them.
+    // The frame heard at `nowNs` by the lowest of the recent reports of this stretch of play
+    // (this one, `frame` heard at `atNs`, among them), but for a stray one or two.
     int64_t lowestOfRecent(int64_t frame, int64_t atNs, int64_t nowNs);
     void forgetReports() noexcept { reportCount_ = 0; }
 
@@ -69,7 +70,8 @@ private:
     bool reportSinceStop_ = false;
     int64_t lastAnswer_ = 0;
     bool blocksPerCycle_ = false;
-    std::array<HeardAt, 64> reports_{};
+    static constexpr std::size_t kReportSlots = 64;
+    std::array<HeardAt, kReportSlots> reports_{};
     std::size_t reportCount_ = 0;  // up to reports_.size(); the newest at reportNext_ - 1
     std::size_t reportNext_ = 0;
 };

@@ -106,6 +106,7 @@ TEST(ServerHeardPosition, never_goes_back_when_the_sink_takes_audio_back) {
 // PipeWire's PulseAudio server: from 100 ms on, every 20 ms it takes a block of 20 frames into its
 // sink at once and counts it taken; the block is heard from then, so frame t - 100 is heard at t
 // ms. The sink reports no latency. Its reports fall early, late and in between in their cycles.
+// (A second stretch of play starts later, at `startMs`.)
 struct BlockServer {
     int64_t handed;
     int64_t startMs;
@@ -115,18 +116,20 @@ struct BlockServer {
         return report(handed - takenBy(atMs), 0, atMs, nowMs);
     }
 };
-constexpr int64_t kReportsMs[] = {101, 127, 150, 179, 198, 201, 223, 246, 262, 287, 303, 318};
 
-// Read 4 ms after each report; returns the largest error from 200 ms on (a few reports in).
-int64_t worstAfterFewReports(ServerHeardPosition& position, const BlockServer& server,
-                             int64_t restartFrame) {
+// Reports every 7 ms from 1 ms into the first cycle, each read 4 ms later; returns the largest
+// error from 150 ms into the play on (about twenty reports in). The report at `strayMs` into the
+// play, if any, was put together before the server had counted the two cycles begun before it.
+int64_t worstAfterSomeReports(ServerHeardPosition& position, const BlockServer& server,
+                              int64_t restartFrame, int64_t strayMs = -1) {
     int64_t worst = 0;
-    for (int64_t atMs : kReportsMs) {
-        const int64_t nowMs = atMs + server.startMs - 100 + 4;
-        const int64_t reportMs = atMs + server.startMs - 100;
-        const int64_t heard =
-            position.heardFrame(server.reportAt(reportMs, nowMs), nowMs * kNsPerMs);
-        if (atMs >= 200)
+    for (int64_t intoMs = 1; intoMs < 300; intoMs += 7) {
+        const int64_t reportMs = server.startMs + intoMs;
+        const int64_t nowMs = reportMs + 4;
+        ServerTimingReport told = server.reportAt(reportMs, nowMs);
+        if (intoMs == strayMs) told.queuedFrames += 2 * BlockServer::kBlock;
+        const int64_t heard = position.heardFrame(told, nowMs * kNsPerMs);
+        if (intoMs >= 150)
             worst = std::max(worst, std::abs(heard - restartFrame - (nowMs - server.startMs)));
     }
     return worst;
@@ -134,16 +137,22 @@ int64_t worstAfterFewReports(ServerHeardPosition& position, const BlockServer& s
 
 TEST(ServerHeardPosition, takes_the_latest_in_a_cycle_of_the_reports_of_a_block_server) {
     const struct {
+        const char* name;
         bool blocksPerCycle;
+        int64_t strayMs;
         int64_t least, most;  // the worst error's bounds, in frames
-    } cases[] = {{true, 0, 1}, {false, 15, BlockServer::kBlock}};
+    } cases[] = {
+        {"read as a block server", true, -1, 0, 2},
+        {"one report stray by two cycles", true, 127, 0, 2},
+        {"read as PulseAudio", false, -1, 15, BlockServer::kBlock},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.blocksPerCycle ? "read as a block server" : "read as PulseAudio");
+        SCOPED_TRACE(c.name);
         ServerHeardPosition position(kRate);
         position.setTakesBlocksPerCycle(c.blocksPerCycle);
         position.restartAt(0);
         position.handed(600);
-        const int64_t worst = worstAfterFewReports(position, {600, 100}, 0);
+        const int64_t worst = worstAfterSomeReports(position, {600, 100}, 0, c.strayMs);
         EXPECT_GE(worst, c.least);
         EXPECT_LE(worst, c.most);
     }
@@ -155,10 +164,10 @@ TEST(ServerHeardPosition, forgets_the_reports_before_a_restart_on_a_block_server
     position.setTakesBlocksPerCycle(true);
     position.restartAt(0);
     position.handed(600);
-    worstAfterFewReports(position, {600, 100}, 0);
+    worstAfterSomeReports(position, {600, 100}, 0);
     position.restartAt(5000);
     position.handed(600);
-    EXPECT_LE(worstAfterFewReports(position, {600, 500}, 5000), 1);
+    EXPECT_LE(worstAfterSomeReports(position, {600, 500}, 5000), 2);
 }
 
 }  // namespace
