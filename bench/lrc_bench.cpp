@@ -1,6 +1,7 @@
 // Times the lyrics file path of Open lyrics and Save on one LRC file and prints the figures:
 //   lrc_bench FILE                 read, parse, format and write FILE
 //   lrc_bench --generate N FILE    first write a file of N lyric lines to FILE
+//   lrc_bench --runs N FILE        run each step N times (default 7; 1 to count instructions)
 // Each step runs several times; the best run is printed, since it is the least disturbed.
 #include <algorithm>
 #include <chrono>
@@ -11,22 +12,23 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/lyrics/io_error.h"
 #include "core/lyrics/lrc_reader.h"
 #include "core/lyrics/lrc_writer.h"
+#include "core/lyrics/text_encoding.h"
 #include "core/lyrics/text_file.h"
 
 #ifdef TUNEMARK_BENCH_GRID
 #include "app/grid/lyrics_grid_model.h"
+#endif
 
 using namespace core;
 
-#endif
-
 namespace {
 
-constexpr int kRuns = 7;
+int runs = 7;
 
 // A typical lyrics file: the four header lines and lines of one or two tags before a Chinese
 // text of 8 to 20 characters in UTF-8.
@@ -63,7 +65,7 @@ double threadCpuMilliseconds() {
 StepTime bestTime(
     const std::function<void()>& step, const std::function<void()>& prepare = [] {}) {
     StepTime best;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         prepare();
         const double cpuStart = threadCpuMilliseconds();
         const auto start = std::chrono::steady_clock::now();
@@ -83,7 +85,7 @@ void printStep(const char* name, StepTime time, std::size_t bytes) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: lrc_bench [--generate LINES] FILE\n");
+    std::fprintf(stderr, "usage: lrc_bench [--generate LINES] [--runs N] FILE\n");
     return 2;
 }
 
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--generate") == 0 && i + 1 < argc) {
             generateLines = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
         } else if (path.empty()) {
             path = argv[i];
         } else {
@@ -110,14 +114,22 @@ int main(int argc, char** argv) {
         const StepTime readMs = bestTime([&] { bytes = readFileBytes(path); });
         LrcDocument document;
         const auto dropDocument = [&] { document = LrcDocument(); };
+        // Open lyrics also tells the encoding, in a pass of its own over the bytes.
+        volatile TextEncoding encoding = TextEncoding::Utf8;
+        const StepTime detectMs = bestTime([&] { encoding = detectEncoding(bytes); });
+        // The document keeps its own copy of the bytes, which is counted here.
         const StepTime parseMs = bestTime([&] { document = parseLrc(bytes); }, dropDocument);
+        // The rows as the editor holds them, a string per cell, made when the grid takes them.
+        std::vector<LyricRow> cells;
+        const StepTime cellsMs =
+            bestTime([&] { cells = document.rows.lyricRows(); }, [&] { cells = {}; });
 
 #ifdef TUNEMARK_BENCH_GRID
         // Open lyrics hands the rows to the grid's model in one piece.
         LyricsDocument shown;
         LyricsGridModel model(shown);
         const StepTime fillMs =
-            bestTime([&] { shown.replaceLines(document.rows); }, [&] { shown.replaceLines({}); });
+            bestTime([&] { shown.replaceLines(cells); }, [&] { shown.replaceLines({}); });
 #endif
 
         std::string written;
@@ -128,9 +140,11 @@ int main(int argc, char** argv) {
         const StepTime openMs = bestTime([&] { document = readLrcFile(path); }, dropDocument);
 
         std::printf("%s: %zu bytes, %zu lyric lines, best of %d runs\n", path.c_str(), bytes.size(),
-                    document.rows.size(), kRuns);
+                    document.rows.size(), runs);
         printStep("read file", readMs, bytes.size());
+        printStep("detect encoding", detectMs, bytes.size());
         printStep("parse", parseMs, bytes.size());
+        printStep("rows as cells", cellsMs, bytes.size());
 #ifdef TUNEMARK_BENCH_GRID
         printStep("fill grid model", fillMs, bytes.size());
 #endif

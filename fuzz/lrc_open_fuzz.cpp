@@ -54,16 +54,16 @@ bool beginsLikeHeader(std::string_view line) {
     return at > 1 && at < line.size() && line[at] == ':' && line.back() == ']';
 }
 
-std::string joined(const LyricRow& row) {
+std::string joined(const LyricRowView& row) {
     std::string line;
-    for (const std::string& cell : row) line += cell;
+    for (const std::string_view cell : row) line += cell;
     return line;
 }
 
 // What every row read from a file is: k tags from the left (each a time tag or ten bytes in
 // brackets), then a text without line breaks that ends in no blank. Behind fewer than four tags
 // the text does not begin with a tag; a row without tags has a text that begins with no blank.
-void checkRowShape(const LyricRow& row) {
+void checkRowShape(const LyricRowView& row) {
     std::size_t tags = 0;
     while (tags < 4 && !row[tags].empty()) ++tags;
     for (std::size_t j = 0; j < 4; ++j) {
@@ -71,12 +71,12 @@ void checkRowShape(const LyricRow& row) {
             FUZZ_CHECK(row[j].empty());
             continue;
         }
-        const std::string& tag = row[j];
+        const std::string_view tag = row[j];
         FUZZ_CHECK(referenceTimeTagWidth(tag) == tag.size() ||
                    (tag.size() == kTenByteTag && tag.front() == '[' && tag.back() == ']'));
         FUZZ_CHECK(!holdsLineBreak(tag));
     }
-    const std::string& text = row[4];
+    const std::string_view text = row[4];
     FUZZ_CHECK(!holdsLineBreak(text));
     if (!text.empty()) FUZZ_CHECK(!isBlank(text.back()));
     if (tags < 4) FUZZ_CHECK(!beginsWithTag(text));
@@ -88,7 +88,7 @@ void checkRowShape(const LyricRow& row) {
     if (tags > 0 && referenceTimeTagWidth(row[tags - 1]) == 0) FUZZ_CHECK(!text.empty());
 }
 
-bool readsAsHeader(const LyricRow& row) {
+bool readsAsHeader(const LyricRowView& row) {
     const std::string line = joined(row);
     const std::string_view view(line);
     if (view.empty() || view[0] != '[') return false;
@@ -163,8 +163,8 @@ void checkWordTimes(std::string_view text) {
 // that a "]" in its value turned into a tagged line; with no such value and no row that passes
 // for a header line, the whole document comes back.
 void checkReadSaveRead(std::string_view bytes) {
-    const LrcDocument first = parseLrc(bytes);
-    for (const LyricRow& row : first.rows) {
+    const LrcDocument first = parseLrc(std::string(bytes));
+    for (const LyricRowView row : first.rows) {
         checkRowShape(row);
         checkWordTimes(row[4]);
     }
@@ -178,7 +178,7 @@ void checkReadSaveRead(std::string_view bytes) {
     // Header lines are written back where the file had them, so such rows may stand anywhere:
     // the first rows come back in their order among them.
     auto next = second.rows.begin();
-    for (const LyricRow& row : first.rows) {
+    for (const LyricRowView row : first.rows) {
         next = std::find(next, second.rows.end(), row);
         FUZZ_CHECK(next != second.rows.end());
         ++next;

@@ -4,7 +4,12 @@
 # several runs. Goals: at most 1.5 times the bare window's time, at most 60 MB.
 # Where Xvfb runs and xcb's Damage library is there, it also measures the real program under
 # Xvfb from outside, by when the X server sees the window painted, beside the bare window and
-# Kid3 when kid3-qt is installed (the same probe for all, in one run).
+# Kid3 when kid3-qt is installed (the same probe for all, in one run). Goals there: at most 1.5
+# times the bare window, and faster than Kid3.
+# Beside each wall-clock time it prints the processor time the program had used by its first
+# paint: on a busy machine the wall clock mostly measures waiting, the processor time much less
+# (it still grows with the caches other programs take). For a count that no load changes, run
+# the offscreen programs under valgrind --tool=callgrind --dump-before='QCoreApplication::exit(int)'.
 # Usage: scripts/bench-startup.sh [build dir, default build-bench] [runs, default 11]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,15 +49,26 @@ median() {
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-bare_ms=$(median bare_window first_paint_ms)
-bare_mb=$(median bare_window peak_rss_mb)
-app_ms=$(median tunemark first_paint_ms)
-app_mb=$(median tunemark peak_rss_mb)
+# row <label> <name>: one program's medians
+row() {
+    printf '  %-12s %8s ms  %8s ms cpu  %6s MB peak\n' "$1" "$(median "$2" first_paint_ms)" \
+        "$(median "$2" cpu_ms)" "$(median "$2" peak_rss_mb)"
+}
+
+# ratio <what> <name> <yardstick name> <goal text>
+ratio() {
+    awk -v what="$1" -v a="$(median "$2" first_paint_ms)" -v b="$(median "$3" first_paint_ms)" \
+        -v ac="$(median "$2" cpu_ms)" -v bc="$(median "$3" cpu_ms)" -v goal="$4" 'BEGIN {
+        printf "  %s: %.2fx (processor time %.2fx)%s\n", what, a / b, (bc > 0 ? ac / bc : 0), goal
+    }'
+}
 
 echo "Start-up to the first painted main window, offscreen, median of $runs runs:"
-printf '  %-12s %8s ms  %6s MB peak\n' "bare window" "$bare_ms" "$bare_mb" "tunemark" "$app_ms" "$app_mb"
-awk -v a="$app_ms" -v b="$bare_ms" -v m="$app_mb" 'BEGIN {
-    printf "  tunemark / bare window: %.2fx (goal at most 1.5x); peak memory %.1f MB (goal at most 60 MB)\n", a / b, m
+row "bare window" bare_window
+row tunemark tunemark
+ratio "tunemark / bare window" tunemark bare_window " (goal at most 1.5x)"
+awk -v m="$(median tunemark peak_rss_mb)" 'BEGIN {
+    printf "  peak memory %.1f MB (goal at most 60 MB)\n", m
 }'
 
 # Under Xvfb, from outside: the real program, the bare window and Kid3 if installed.
@@ -68,7 +84,11 @@ if [[ -x $probe && -x $build/bin/tunemark ]] && command -v Xvfb >/dev/null; then
     export DISPLAY=:$(head -n1 "$displayfile")
     unset QT_QPA_PLATFORM
     xprograms=("bare_window $build/bin/bare_window_bench" "tunemark $build/bin/tunemark")
-    command -v kid3-qt >/dev/null && xprograms+=("kid3 $(command -v kid3-qt)")
+    if command -v kid3-qt >/dev/null; then
+        xprograms+=("kid3 $(command -v kid3-qt)")
+    else
+        echo "(kid3-qt is not installed: no Kid3 to compare with under Xvfb; apt-get install kid3-qt)"
+    fi
     xrun() {
         # A private home, so no program reads or writes the user's settings.
         HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
@@ -83,7 +103,10 @@ if [[ -x $probe && -x $build/bin/tunemark ]] && command -v Xvfb >/dev/null; then
     echo "Start-up to the first window painted on the X server, Xvfb, median of $runs runs:"
     for entry in "${xprograms[@]}"; do
         name=${entry%% *}
-        printf '  %-12s %8s ms  %6s MB peak\n' "$name" "$(median "$name" first_paint_ms)" \
-            "$(median "$name" peak_rss_mb)"
+        row "$name" "$name"
     done
+    ratio "tunemark / bare window" tunemark bare_window " (goal at most 1.5x)"
+    if grep -q "^kid3 " "$results"; then
+        ratio "tunemark / Kid3" tunemark kid3 " (goal below 1x)"
+    fi
 fi

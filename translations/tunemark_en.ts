@@ -445,6 +445,18 @@ Last changed %2.</translation>
         <source>将偏移写入时间标签</source>
         <translation>Apply the offset to the tags</translation>
     </message>
+    <message>
+        <source>试听标签前500毫秒</source>
+        <translation>Audition 500 ms before the tag</translation>
+    </message>
+    <message>
+        <source>试听标签后500毫秒</source>
+        <translation>Audition 500 ms after the tag</translation>
+    </message>
+    <message>
+        <source>波形条</source>
+        <translation>Waveform strip</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -632,6 +644,30 @@ Ctrl+K (or Word timing in the context menu) turns word timing on and off; while 
 3. Alt+Up, Alt+Down: choose the previous or the next word.
 4. Alt+Left, Alt+Right: move the current word's time (at the row's end, the row's end time) 10 ms earlier or later; with Shift held too, 100 ms.
 Ctrl+Z undoes each change. While a song plays, the word being sung in the row whose time has come last is highlighted.</translation>
+    </message>
+    <message>
+        <source>六、波形条
+
+Ctrl+Shift+W（或右键菜单中的“波形条”）显示或隐藏表格上方
+的波形条；拖动它与表格之间的分隔条可调整高度。波形条显示
+歌曲的波形、播放位置和每行第一个时间标签的标记（标有该行
+的前几个词），逐字计时时也显示各字的标记。当前行的标记以
+红色显示。
+1. 单击波形：跳到该处播放。
+2. 单击标记：该行成为当前行。拖动标记：修改其时间标签，
+精度为0.01秒时以10毫秒为单位，为0.001秒时以1毫秒为单位；
+可用Ctrl+Z撤销。
+3. Ctrl+滚轮：放大、缩小，从整首歌曲到约2秒；滚轮：左右
+移动。播放时波形条随播放位置翻页，手动移动后3秒内不跟随。
+4. Ctrl+[、Ctrl+]：试听当前时间标签之前、之后的500毫秒，
+然后暂停（在表格中有效；逐字计时时为当前字的时间）。</source>
+        <translation>Waveform strip
+
+Ctrl+Shift+W (or Waveform strip in the context menu) shows or hides the waveform strip above the lyrics grid; drag the bar between them to change its height. The strip shows the song's waveform, the play position and a marker at the first time tag of each row, labelled with the line's first words; in word timing it marks each word too. The current row's marker is red.
+1. Click the waveform: play from there.
+2. Click a marker: its row becomes the current row. Drag a marker: change its time tag, in steps of 10 ms, or 1 ms with the 0.001 s precision; Ctrl+Z undoes it.
+3. Ctrl+wheel: zoom in and out, from the whole song to about 2 seconds; wheel: move left and right. While the song plays the strip turns its pages with the play position, except for 3 seconds after you moved it.
+4. Ctrl+[, Ctrl+]: audition the 500 ms before or after the current time tag, then pause (in the lyrics grid; in word timing, the current word's time).</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/main_window/main_window.h"
 #include "app/production_startup.h"
+#include "app/translations.h"
 #include "first_paint_probe.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.installEventFilter(&probe);
     prepareApplication();
+    installTranslations();
     const int code = runTunemark(productionStartupParts());
     probe.report("tunemark");
     return code;

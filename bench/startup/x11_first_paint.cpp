@@ -1,7 +1,9 @@
 // Starts a program on an X display and prints the time from its launch to the first painting of
-// one of its top-level windows, as the X server sees it (through the Damage extension), and the
-// program's peak memory. The same probe for every program, also for one we cannot build.
-// Usage: x11_first_paint <label> <program> [arguments...]   (DISPLAY names the server)
+// one of its top-level windows, as the X server sees it (through the Damage extension), the
+// processor time the program had used by then (all its threads) and its peak memory. The same probe
+// for every program, also for one we cannot build. Usage: x11_first_paint <label> <program>
+// [arguments...]   (DISPLAY names the server)
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -22,6 +25,25 @@ int64_t nowNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// The processor time of all a process's threads so far, from the scheduler's own accounting.
+int64_t processCpuNs(pid_t process) {
+    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr) return -1;
+    int64_t total = 0;
+    while (const dirent* task = readdir(folder)) {
+        if (task->d_name[0] == '.') continue;
+        const std::string stat = tasks + "/" + task->d_name + "/schedstat";
+        if (FILE* file = std::fopen(stat.c_str(), "r")) {
+            long long onCpu = 0;
+            if (std::fscanf(file, "%lld", &onCpu) == 1) total += onCpu;
+            std::fclose(file);
+        }
+    }
+    closedir(folder);
+    return total;
 }
 
 int fail(const char* reason) {
@@ -55,6 +77,7 @@ int main(int argc, char** argv) {
 
     std::set<xcb_window_t> mapped;
     int64_t painted = 0;
+    int64_t paintedCpu = -1;
     const int64_t deadline = launched + int64_t{30} * 1000000000;
     pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (painted == 0 && nowNs() < deadline) {
@@ -81,6 +104,7 @@ int main(int argc, char** argv) {
             if (mapped.count(notify->drawable) != 0 && notify->geometry.width >= 200 &&
                 notify->geometry.height >= 100) {
                 painted = nowNs();
+                paintedCpu = processCpuNs(child);
             }
         }
         std::free(event);
@@ -90,8 +114,9 @@ int main(int argc, char** argv) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
-    std::printf("%s first_paint_ms=%.1f peak_rss_mb=%.1f\n", argv[1],
+    std::printf("%s first_paint_ms=%.1f cpu_ms=%.1f peak_rss_mb=%.1f\n", argv[1],
                 painted > 0 ? double(painted - launched) / 1e6 : -1.0,
+                painted > 0 && paintedCpu >= 0 ? double(paintedCpu) / 1e6 : -1.0,
                 double(usage.ru_maxrss) / 1024.0);
     return painted > 0 ? 0 : 1;
 }

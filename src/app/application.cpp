@@ -145,6 +145,7 @@ int runTunemark(const StartupParts& parts) {
     form1->session().setReactionTime(settings->value(setting::kReactionTimeMs, 0).toInt());
     form1->session().setSpeed(settings->value(setting::kPlaybackSpeed, 1.0).toDouble());
     form1->session().setTagPrecision(keptTagPrecision(*settings));
+    form1->showStripAsKept(*settings);
     form1->showSession();
     // A first run keeps the window where its layout puts it.
     if (settings->contains(setting::kWindowGeometry))
@@ -175,6 +176,7 @@ int runTunemark(const StartupParts& parts) {
     });
     const int code = QApplication::exec();
     settings->setValue(setting::kWindowGeometry, form1->saveGeometry());
+    settings->setValue(setting::kStripHeight, form1->stripHeight());
     form2.reset();
     form1.reset();
     return code;

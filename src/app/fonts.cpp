@@ -1,21 +1,68 @@
 #include "app/fonts.h"
 
-#include <QStringList>
+#include <QFontDatabase>
+#include <QHash>
+
+namespace {
+
+// Each layout family's stand-ins, best first.
+const QHash<QString, QStringList>& layoutCandidates() {
+    static const QHash<QString, QStringList> candidates = [] {
+        const QStringList serifCjk = {
+            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")};
+        // Chinese text in a control of this Latin-only face takes the serif face of the rest
+        // of the window: it matches the layout, and one CJK font is loaded at start-up, not two.
+        return QHash<QString, QStringList>{
+            {kSongTi, serifCjk},
+            {kKaiTi, serifCjk},
+            {kLiShu, serifCjk},
+            {kMsSansSerif, QStringList{QStringLiteral("DejaVu Sans")} + serifCjk},
+        };
+    }();
+    return candidates;
+}
+
+QSet<QString> familySet(const QStringList& families) {
+    return QSet<QString>(families.begin(), families.end());
+}
+
+// A family Qt's font database does not know costs a fontconfig search for fallbacks at every
+// font size, style and script it is first drawn in; the installed family costs none.
+const QStringList& resolvedFamilies(const QString& family) {
+    static QHash<QString, QStringList> resolved;
+    auto found = resolved.constFind(family);
+    if (found == resolved.constEnd()) {
+        const QStringList drawn =
+            drawnFamilies(layoutCandidates().value(family), familySet(QFontDatabase::families()),
+                          familySet(QFontDatabase::families(QFontDatabase::SimplifiedChinese)));
+        found = resolved.insert(family, drawn.isEmpty() ? QStringList{family} : drawn);
+    }
+    return *found;
+}
+
+}  // namespace
 
 void registerFontSubstitutions() {
-    const QStringList serifCjk = {
-        QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")};
-    QFont::insertSubstitutions(kSongTi, serifCjk);
-    QFont::insertSubstitutions(kKaiTi, serifCjk);
-    QFont::insertSubstitutions(kLiShu, serifCjk);
-    // Chinese text in a control of this Latin-only face takes the serif face of the rest of
-    // the window: it matches the layout, and one CJK font is loaded at start-up, not two.
-    QFont::insertSubstitutions(kMsSansSerif, QStringList{QStringLiteral("DejaVu Sans")} + serifCjk);
+    // For any font that still names a layout family itself.
+    for (auto entry = layoutCandidates().cbegin(); entry != layoutCandidates().cend(); ++entry)
+        QFont::insertSubstitutions(entry.key(), entry.value());
+}
+
+QStringList drawnFamilies(const QStringList& candidates, const QSet<QString>& installed,
+                          const QSet<QString>& withChinese) {
+    QStringList drawn;
+    for (const QString& family : candidates) {
+        if (!installed.contains(family) || drawn.contains(family)) continue;
+        drawn << family;
+        if (withChinese.contains(family)) break;
+    }
+    return drawn;
 }
 
 QFont layoutFont(const QString& family, int pixelHeight, bool bold, bool italic) {
-    QFont font(family);
+    QFont font;
+    font.setFamilies(resolvedFamilies(family));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setItalic(italic);

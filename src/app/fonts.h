@@ -1,13 +1,23 @@
 #pragma once
 
 #include <QFont>
+#include <QSet>
+#include <QStringList>
 
 // The window layout names its fonts the way its users know them; map those names to the
 // families installed on a Linux desktop without touching the system's font configuration.
 void registerFontSubstitutions();
 
-// A font of the layout: family and height in pixels.
+// A font of the layout: family and height in pixels. The layout's family is drawn in the
+// installed families it resolves to (once per run), so Qt never searches for a family that
+// fontconfig does not know.
 QFont layoutFont(const QString& family, int pixelHeight, bool bold = false, bool italic = false);
+
+// The families a layout family is drawn in, from its candidates best first: the installed
+// ones up to the first that has Chinese, so a Latin face keeps a Chinese face behind it for
+// the characters it lacks. Empty when none is installed.
+QStringList drawnFamilies(const QStringList& candidates, const QSet<QString>& installed,
+                          const QSet<QString>& withChinese);
 
 inline const QString kSongTi = QStringLiteral("宋体");
 inline const QString kKaiTi = QStringLiteral("楷体_GB2312");

@@ -24,7 +24,12 @@ inline const QString kSaveFolder = QStringLiteral("saveDialog/folder");
 inline const QString kPlaybackSpeed = QStringLiteral("playback/speed");
 inline const QString kReactionTimeMs = QStringLiteral("timing/reactionTimeMs");
 inline const QString kTagPrecision = QStringLiteral("timing/tagPrecision");  // "0.01" or "0.001"
+inline const QString kStripShown = QStringLiteral("waveformStrip/shown");
+inline const QString kStripHeight = QStringLiteral("waveformStrip/height");
 }  // namespace setting
+
+// The waveform strip's height until the user sets one.
+inline constexpr int kDefaultStripHeight = 90;
 
 // The kept tag precision; hundredths unless "0.001" is kept.
 core::TagPrecision keptTagPrecision(const QSettings& settings);

@@ -26,6 +26,10 @@ public:
     // Moves to exactly `frame`, clamped to 0 .. lengthFrames(); throws AudioError on failure.
     // Any thread may call lengthFrames() and lengthKnown(); the rest is the player's.
     virtual void seek(int64_t frame) = 0;
+    // False where a seek may not give what decoding from the start gives: libsndfile 1.2's Ogg
+    // Vorbis seek into a stream's last page was seen to land 65 frames late, and after an Opus
+    // seek the first samples differ in their last bits.
+    virtual bool seeksExactly() const { return true; }
 };
 
 // Sample rates a decoder accepts; others are refused as unsupported. Below the floor a device's

@@ -11,7 +11,7 @@
 class AudioOutput {
 public:
     // Fills up to `frames` frames at `out` and returns how many it filled: fewer only at the end
-    // of the song or while there is nothing to play. Runs with the output locked; must not
+    // of the song or while there is nothing to play. Never runs while lock() is held; must not
     // allocate, throw or wait.
     using Callback = std::size_t (*)(void* userData, float* out, std::size_t frames) noexcept;
 
@@ -27,7 +27,13 @@ public:
     virtual void lock() = 0;
     virtual void unlock() = 0;
 
-    // The rest are called with the output locked.
+    // Enough to call heardFrame(), underruns() and lost(), and to read what the callback
+    // publishes through atomics. An output whose callback runs on a decoding thread of its own
+    // does not make a reader of the position wait for it; the others take the full lock.
+    virtual void lockPosition() { lock(); }
+    virtual void unlockPosition() { unlock(); }
+
+    // The rest are called with the output locked (the position's lock is enough where it says).
 
     // Audio handed from now on is song frame `frame` onwards; what the output still holds of
     // the audio before is dropped, so it is not heard any more.
@@ -40,15 +46,16 @@ public:
     virtual void unpause() = 0;
 
     // The song frame being heard now: never backwards, never before the restart frame, never
-    // past the audio handed.
+    // past the audio handed. The position's lock is enough.
     virtual int64_t heardFrame() = 0;
 
     // How often the output ran out of audio before the end of the song, since it was opened;
-    // 0 where the output cannot tell.
+    // 0 where the output cannot tell. The position's lock is enough.
     virtual int64_t underruns() = 0;
 
     // The device went away while open (the sound server stopped or was killed): nothing is
     // heard any more, and only a new output can play again. False where the output cannot tell.
+    // The position's lock is enough.
     virtual bool lost() { return false; }
 };
 

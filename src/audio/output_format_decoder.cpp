@@ -74,6 +74,7 @@ public:
     int channels() const override { return static_cast<int>(channels_); }
     int64_t lengthFrames() const override { return source_->lengthFrames() / factor_; }
     bool lengthKnown() const override { return source_->lengthKnown(); }
+    bool seeksExactly() const override { return source_->seeksExactly(); }
 
     std::size_t read(float* out, std::size_t frames) noexcept override {
         std::size_t produced = 0;

@@ -4,26 +4,28 @@
 #include <pulse/rtclock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "audio/server_buffer_target.h"
 #include "core/songs/audio_player.h"
 
 using namespace core;
 
 namespace {
 
-// What the server buffers ahead, its own latency included. Accuracy does not depend on it (the
-// server reports what is still to be heard) and a seek flushes it; 100 ms still starved the
-// stream now and then on a loaded two-core machine.
-constexpr pa_usec_t kTargetLatencyUsec = 150 * PA_USEC_PER_MSEC;
 // On a server that takes audio a block per cycle, a timing report at most this often while the
 // position is read: enough of them fall late in a cycle within a fraction of a second.
 constexpr int64_t kBlockServerAskNs = 10'000'000;
 // A server that accepts the connection but never answers must not hang the first Play.
 constexpr pa_usec_t kConnectTimeoutUsec = 3 * PA_USEC_PER_SEC;
+
+// What the server was last asked to hold for a stream of this process: a machine busy enough to
+// starve one stream starts the next (the next Play) where the last one had to grow to.
+std::atomic<int64_t> learnedBufferUsec{server_buffer::kStartUsec};
 
 int64_t steadyNowNs() noexcept {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -35,14 +37,29 @@ void dropOperation(pa_operation* operation) {
     if (operation) pa_operation_unref(operation);
 }
 
+// The server holds `usec` of the stream, its own latency included (PA_STREAM_ADJUST_LATENCY);
+// the rest is left to it.
+pa_buffer_attr bufferAttributes(int64_t usec, const pa_sample_spec& format) {
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<uint32_t>(-1);
+    attributes.tlength =
+        static_cast<uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(usec), &format));
+    attributes.prebuf = static_cast<uint32_t>(-1);
+    attributes.minreq = static_cast<uint32_t>(-1);
+    attributes.fragsize = static_cast<uint32_t>(-1);
+    return attributes;
+}
+
 }  // namespace
 
 PulseAudioOutput::PulseAudioOutput(int sampleRate, int channels, Callback callback, void* userData)
     : callback_(callback),
       userData_(userData),
       sampleRate_(sampleRate),
+      channels_(static_cast<std::size_t>(channels)),
       frameBytes_(sizeof(float) * static_cast<std::size_t>(channels)),
-      position_(sampleRate) {
+      position_(sampleRate),
+      bufferUsec_(learnedBufferUsec.load()) {
     try {
         connect(sampleRate, channels);
     } catch (...) {
@@ -56,6 +73,13 @@ PulseAudioOutput::~PulseAudioOutput() {
 }
 
 void PulseAudioOutput::connect(int sampleRate, int channels) {
+    // First: the server asks for audio as soon as the stream exists. Idle until the first
+    // restart. The ring holds as much as the server may ask for at its longest, so a refill after
+    // a long wait for a CPU comes from audio already decoded.
+    const auto ringFrames = static_cast<std::size_t>(server_buffer::kLongestUsec *
+                                                     static_cast<int64_t>(sampleRate) / 1'000'000);
+    ahead_ = std::make_unique<DecodeAhead>(callback_, userData_, channels_, ringFrames,
+                                           &PulseAudioOutput::onDecoded, this);
     mainloop_ = pa_threaded_mainloop_new();
     if (!mainloop_) throw AudioError("No audio device: cannot start the sound server's loop");
     pa_proplist* properties = pa_proplist_new();
@@ -119,12 +143,7 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
     pa_stream_set_underflow_callback(stream_, &PulseAudioOutput::onUnderflow, this);
     pa_stream_set_started_callback(stream_, &PulseAudioOutput::onStarted, this);
     pa_stream_set_latency_update_callback(stream_, &PulseAudioOutput::onTimingReport, this);
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<uint32_t>(-1);
-    attributes.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUsec, &sampleFormat));
-    attributes.prebuf = static_cast<uint32_t>(-1);
-    attributes.minreq = static_cast<uint32_t>(-1);
-    attributes.fragsize = static_cast<uint32_t>(-1);
+    const pa_buffer_attr attributes = bufferAttributes(bufferUsec_, sampleFormat);
     // Corked until resume(), so the first audio is buffered before any is heard.
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_START_CORKED | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
@@ -181,6 +200,8 @@ void PulseAudioOutput::waitUntilReady(bool (*ready)(PulseAudioOutput&), const ch
 }
 
 void PulseAudioOutput::close() noexcept {
+    // The decoding thread first: its kick takes the main loop's lock and writes to the stream.
+    if (ahead_) ahead_->stop();
     if (!mainloop_) return;
     pa_threaded_mainloop_lock(mainloop_);
     if (stream_) {
@@ -230,11 +251,39 @@ void PulseAudioOutput::onUnderflow(pa_stream*, void* self) noexcept {
     output->askForTiming();
     // Right after a flush (a seek, a change of speed) the server reports one while the new audio
     // is on its way: a seam, not a starved stream.
-    const auto targetFrames = static_cast<int64_t>(
-        kTargetLatencyUsec * static_cast<pa_usec_t>(output->sampleRate_) / PA_USEC_PER_SEC);
+    const int64_t targetFrames = output->bufferUsec_ * output->sampleRate_ / 1'000'000;
     const ServerHeardPosition& position = output->position_;
-    if (!output->endTriggered_ && position.handedEnd() - position.restartFrame() > targetFrames)
+    if (!output->endTriggered_ && position.handedEnd() - position.restartFrame() > targetFrames) {
         ++output->underruns_;
+        output->growBuffer();
+    }
+}
+
+// Asks the server to hold more of the stream. The change takes a round trip and may change the
+// sink's latency: the position waits for a report made after it.
+void PulseAudioOutput::growBuffer() noexcept {
+    const int64_t grown = server_buffer::grownAfterUnderrun(bufferUsec_);
+    if (grown == bufferUsec_) return;
+    bufferUsec_ = grown;
+    int64_t learned = learnedBufferUsec.load();
+    while (learned < grown && !learnedBufferUsec.compare_exchange_weak(learned, grown)) {
+    }
+    const pa_sample_spec* format = pa_stream_get_sample_spec(stream_);
+    if (!format) return;
+    const pa_buffer_attr attributes = bufferAttributes(grown, *format);
+    dropOperation(
+        pa_stream_set_buffer_attr(stream_, &attributes, &PulseAudioOutput::onBufferResized, this));
+}
+
+void PulseAudioOutput::onBufferResized(pa_stream*, int, void* self) noexcept {
+    static_cast<PulseAudioOutput*>(self)->askForTiming();
+}
+
+void PulseAudioOutput::onDecoded(void* self) noexcept {
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    pa_threaded_mainloop_lock(output->mainloop_);
+    output->write(pa_stream_writable_size(output->stream_));
+    pa_threaded_mainloop_unlock(output->mainloop_);
 }
 
 void PulseAudioOutput::onStarted(pa_stream*, void* self) noexcept {
@@ -251,33 +300,35 @@ void PulseAudioOutput::askForTiming() noexcept {
     dropOperation(pa_stream_update_timing_info(stream_, nullptr, nullptr));
 }
 
-// Fills what the server asks for straight into its own buffers (pa_stream_begin_write), so
-// nothing is allocated here. Writes nothing when the callback has nothing: unlike SDL, the
-// server waits instead of playing silence, which would shift everything after it.
+// Fills what the server asks for from the decoded audio, straight into the server's own buffers
+// (pa_stream_begin_write), so nothing is allocated or decoded here. Writes only what is decoded:
+// unlike SDL, the server waits instead of playing silence, which would shift everything after
+// it; the decoding thread calls again when it has more. Under the main loop's lock.
 void PulseAudioOutput::write(std::size_t bytes) noexcept {
     while (bytes >= frameBytes_) {
-        void* buffer = nullptr;
-        std::size_t size = bytes;
-        if (pa_stream_begin_write(stream_, &buffer, &size) < 0 || !buffer) return;
-        const std::size_t frames = std::min(size, bytes) / frameBytes_;
-        const std::size_t filled =
-            frames == 0 ? 0 : callback_(userData_, static_cast<float*>(buffer), frames);
-        if (filled == 0) {
-            pa_stream_cancel_write(stream_);
-        } else {
-            pa_stream_write(stream_, buffer, filled * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE);
-            position_.handed(static_cast<int64_t>(filled));
-            bytes -= filled * frameBytes_;
-        }
-        if (filled < frames || frames == 0) {
-            // The end of the song: the server must not wait for more to fill its prebuffer.
-            if (filled < frames && position_.handedEnd() > position_.restartFrame() &&
-                !endTriggered_) {
+        const std::size_t queued = ahead_->queued();
+        if (queued == 0) {
+            if (!ahead_->finished()) {
+                ahead_->askForMore();
+            } else if (position_.handedEnd() > position_.restartFrame() && !endTriggered_) {
+                // The end of the song: the server must not wait for more to fill its prebuffer.
                 endTriggered_ = true;
                 dropOperation(pa_stream_trigger(stream_, nullptr, nullptr));
             }
             return;
         }
+        void* buffer = nullptr;
+        std::size_t size = std::min(bytes, queued * frameBytes_);
+        if (pa_stream_begin_write(stream_, &buffer, &size) < 0 || !buffer) return;
+        const std::size_t frames = std::min({size, bytes, queued * frameBytes_}) / frameBytes_;
+        const std::size_t taken = ahead_->take(static_cast<float*>(buffer), frames);
+        if (taken == 0) {
+            pa_stream_cancel_write(stream_);
+            return;
+        }
+        pa_stream_write(stream_, buffer, taken * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE);
+        position_.handed(static_cast<int64_t>(taken));
+        bytes -= taken * frameBytes_;
     }
 }
 
@@ -288,16 +339,31 @@ void PulseAudioOutput::resume() {
     unlock();
 }
 
+// The decoding lock before the main loop's, as everywhere: the decoding thread takes the main
+// loop's only when it holds no other.
 void PulseAudioOutput::lock() {
+    ahead_->lock();
     pa_threaded_mainloop_lock(mainloop_);
 }
 
 void PulseAudioOutput::unlock() {
     pa_threaded_mainloop_unlock(mainloop_);
+    ahead_->unlock();
 }
 
+// The position is the main loop's: reading it never waits for a piece to be decoded.
+void PulseAudioOutput::lockPosition() {
+    pa_threaded_mainloop_lock(mainloop_);
+}
+
+void PulseAudioOutput::unlockPosition() {
+    pa_threaded_mainloop_unlock(mainloop_);
+}
+
+// What the ring holds was never handed to the server, so it was not heard: dropped with the rest.
 void PulseAudioOutput::restartAt(int64_t frame) {
     dropOperation(pa_stream_flush(stream_, nullptr, nullptr));
+    ahead_->restart();
     position_.restartAt(frame);
     endTriggered_ = false;
     write(pa_stream_writable_size(stream_));

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "audio/audio_output.h"
+#include "audio/decode_ahead.h"
 #include "audio/server_heard_position.h"
 
 struct pa_context;
@@ -14,7 +16,9 @@ struct pa_threaded_mainloop;
 // interface), fed from a threaded main loop. The server knows when a sample is heard: the
 // position is the end of the handed audio minus the stream's latency, which the server reports
 // and libpulse interpolates between reports. A restart flushes what the server holds; a pause
-// corks the stream, which keeps what it holds for the resume. PipeWire's server counts a block
+// corks the stream, which keeps what it holds for the resume. Decoding runs ahead on a thread of
+// its own (DecodeAhead); the server's requests are filled from what it has ready. After an
+// underrun the server is asked to hold more (server_buffer). PipeWire's server counts a block
 // taken at the start of the cycle that plays it and tells no latency for it: there the position
 // comes from the reports made latest in their cycles.
 class PulseAudioOutput final : public AudioOutput {
@@ -29,6 +33,8 @@ public:
     void resume() override;
     void lock() override;
     void unlock() override;
+    void lockPosition() override;
+    void unlockPosition() override;
     void restartAt(int64_t frame) override;
     bool pause() override;
     void unpause() override;
@@ -43,12 +49,16 @@ private:
     static void onUnderflow(pa_stream* stream, void* self) noexcept;
     static void onStarted(pa_stream* stream, void* self) noexcept;
     static void onTimingReport(pa_stream* stream, void* self) noexcept;
+    static void onBufferResized(pa_stream* stream, int success, void* self) noexcept;
+    // From the decoding thread: audio came in while the server wanted more than there was.
+    static void onDecoded(void* self) noexcept;
 
     void connect(int sampleRate, int channels);
     void waitUntilReady(bool (*ready)(PulseAudioOutput&), const char* what);
     void learnServerKind();
     void write(std::size_t bytes) noexcept;
     void setCorked(bool corked);
+    void growBuffer() noexcept;
     // Asks the server for a timing report now, not at the library's next scheduled one: the
     // position is only as good as the last report after the stream starts or stops.
     void askForTiming() noexcept;
@@ -57,12 +67,16 @@ private:
     Callback callback_;
     void* userData_;
     int sampleRate_;
+    std::size_t channels_;
     std::size_t frameBytes_;
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     bool timedOut_ = false;
+    // Made before the stream, which asks for audio as soon as it exists; its lock is taken
+    // before the main loop's.
+    std::unique_ptr<DecodeAhead> ahead_;
 
     // Under the main loop's lock.
     ServerHeardPosition position_;
@@ -70,6 +84,7 @@ private:
     int64_t lastTimingAskNs_ = 0;
     bool endTriggered_ = false;
     int64_t underruns_ = 0;
+    int64_t bufferUsec_;      // what the server was last asked to hold (server_buffer)
     bool connected_ = false;  // the stream was ready once
     bool lost_ = false;       // and then the connection failed
 };

@@ -27,6 +27,22 @@ private:
     AudioOutput* device_;
 };
 
+// The position's lock: enough to read where playback is, without waiting for the callback.
+class PositionLock {
+public:
+    explicit PositionLock(AudioOutput* device) : device_(device) {
+        if (device_) device_->lockPosition();
+    }
+    ~PositionLock() {
+        if (device_) device_->unlockPosition();
+    }
+    PositionLock(const PositionLock&) = delete;
+    PositionLock& operator=(const PositionLock&) = delete;
+
+private:
+    AudioOutput* device_;
+};
+
 }  // namespace
 
 RealAudioPlayer::RealAudioPlayer()
@@ -133,7 +149,7 @@ int32_t RealAudioPlayer::position() {
             break;
     }
     refreshLength();
-    DeviceLock lock(device_.get());
+    PositionLock lock(device_.get());
     const int32_t heard = msForFrame(heardSongFrameLocked());
     if (!lengthKnown_) return heard;
     // At the end the clip's length, also if the decoder stopped short of it, so a clock that
@@ -154,13 +170,13 @@ PlayState RealAudioPlayer::playState() {
         case Mode::Playing:
             break;
     }
-    DeviceLock lock(device_.get());
+    PositionLock lock(device_.get());
     return endedLocked() ? PlayState::Ended : PlayState::Playing;
 }
 
 int64_t RealAudioPlayer::outputUnderruns() {
     if (!device_) return 0;
-    DeviceLock lock(device_.get());
+    PositionLock lock(device_.get());
     return device_->underruns();
 }
 
@@ -242,9 +258,10 @@ std::size_t RealAudioPlayer::fill(float* out, std::size_t frames) noexcept {
     const bool playing = mode_ == Mode::Playing || (mode_ == Mode::Paused && fillWhilePaused_);
     if (!playing || sourceFinished_) return 0;
     const std::size_t handed = stretch_->pull(*decoder_, out, frames);
-    if (handed < frames) sourceFinished_ = true;
-    handedEnd_ += static_cast<int64_t>(handed);
-    nextFrame_ = segmentStart_ + stretch_->sourceFramesRead();
+    nextFrame_.store(segmentStart_ + stretch_->sourceFramesRead());
+    handedEnd_.fetch_add(static_cast<int64_t>(handed));
+    // Last: whoever sees it sees everything handed before.
+    if (handed < frames) sourceFinished_.store(true);
     return handed;
 }
 
@@ -255,7 +272,7 @@ void RealAudioPlayer::endIfOutputLost() {
     if (!device_) return;
     bool lost = false;
     {
-        DeviceLock lock(device_.get());
+        PositionLock lock(device_.get());
         lost = device_->lost();
     }
     if (!lost) return;
@@ -274,21 +291,21 @@ void RealAudioPlayer::moveSourceTo(int64_t frame) {
     decoder_->seek(frame);
     stretch_->restart();
     segmentStart_ = frame;
-    handedEnd_ = frame;
-    nextFrame_ = frame;
-    sourceFinished_ = false;
+    handedEnd_.store(frame);
+    nextFrame_.store(frame);
+    sourceFinished_.store(false);
 }
 
 // The song frame being heard: the output's heard frame through the stretch, never past what was
-// decoded.
+// decoded. The position's lock is enough: the segment and the speed change under the full one.
 int64_t RealAudioPlayer::heardSongFrameLocked() {
     const int64_t outputFrames = device_->heardFrame() - segmentStart_;
-    return std::min(segmentStart_ + stretch_->sourceFramesFor(outputFrames), nextFrame_);
+    return std::min(segmentStart_ + stretch_->sourceFramesFor(outputFrames), nextFrame_.load());
 }
 
-// Everything was handed and its last frame has been heard.
+// Everything was handed and its last frame has been heard. The position's lock is enough.
 bool RealAudioPlayer::endedLocked() {
-    return sourceFinished_ && device_->heardFrame() >= handedEnd_;
+    return sourceFinished_.load() && device_->heardFrame() >= handedEnd_.load();
 }
 
 int64_t RealAudioPlayer::frameForMs(int32_t ms) const {

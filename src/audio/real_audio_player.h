@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,11 +14,12 @@
 class AudioDecoder;
 
 // The player the application uses: decodes (and, below speed 1, stretches) in the output's
-// callback and reports the song time that is heard. Constructing it needs no device; start opens an
-// output at the file's rate and channels, mixed down to at most stereo at 48 kHz first
-// (fitForOutput), on the sound server, or SDL where none answers; stop closes it again.
-// Call it from one thread (the GUI's); every operation that touches what the callback uses holds
-// the output's lock.
+// callback, on whichever thread the output calls it, and reports the song time that is heard.
+// Constructing it needs no device; start opens an output at the file's rate and channels, mixed
+// down to at most stereo at 48 kHz first (fitForOutput), on the sound server, or SDL where none
+// answers; stop closes it again. Call it from one thread (the GUI's); every operation that touches
+// what the callback uses holds the output's lock; reading the position holds only the position's
+// lock.
 class RealAudioPlayer final : public core::AudioPlayer {
 public:
     // Opens the output that a Play plays through, at the file's rate and channels.
@@ -73,13 +75,14 @@ private:
 
     // Shared with the callback; changed only under the device's lock while a device is open.
     // The output counts its frames from segmentStart_, the song frame where playback last
-    // (re)started; the stretch stage says which song frame an output frame stands for.
+    // (re)started; the stretch stage says which song frame an output frame stands for. The
+    // callback's own results are atomic: the position reads them beside it.
     Mode mode_ = Mode::NoClip;
     int64_t segmentStart_ = 0;
-    int64_t handedEnd_ = 0;         // the output frame after the last one handed
-    int64_t nextFrame_ = 0;         // the song frame the decoder gives next
-    bool sourceFinished_ = false;   // the last frame was handed to the output
-    bool fillWhilePaused_ = false;  // the output keeps what it holds across a pause
+    std::atomic<int64_t> handedEnd_{0};        // the output frame after the last one handed
+    std::atomic<int64_t> nextFrame_{0};        // the song frame the decoder gives next
+    std::atomic<bool> sourceFinished_{false};  // the last frame was handed to the output
+    bool fillWhilePaused_ = false;             // the output keeps what it holds across a pause
 
     int64_t stoppedAt_ = 0;  // where start begins
     int64_t pausedAt_ = 0;   // the frame heard when paused, where playback resumes

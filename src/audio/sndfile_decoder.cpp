@@ -148,6 +148,10 @@ public:
         }
     }
 
+    bool seeksExactly() const override {
+        return (info_.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG;
+    }
+
 private:
     // An Ogg stream cut short has no last page to tell its length, and the library reports
     // SF_COUNT_MAX; a damaged header may claim more than the file can hold.

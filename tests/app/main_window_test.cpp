@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/fonts.h"
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/widgets/byte_line_edit.h"
@@ -82,7 +83,8 @@ void MainWindowTest::windowAndBars() {
     QCOMPARE(form.ToolBar2->height(), 26);
     QCOMPARE(form.ToolBar3->geometry().top(), form.ToolBar2->geometry().bottom() + 1);
     QCOMPARE(form.ToolBar3->height(), 27);
-    QCOMPARE(form.StringGrid1->geometry().top(), form.ToolBar3->geometry().bottom() + 1);
+    QCOMPARE(form.StringGrid1->mapTo(&form, QPoint(0, 0)).y(),
+             form.ToolBar3->mapTo(&form, QPoint(0, form.ToolBar3->height())).y());
     const QPoint gridBottom =
         form.StringGrid1->mapTo(&form, QPoint(0, form.StringGrid1->height() - 1));
     QCOMPARE(gridBottom.y() + 1, form.StatusBar1->geometry().top());
@@ -185,7 +187,8 @@ void MainWindowTest::controlFonts() {
                           ? fixture_->form->StringGrid1->horizontalHeader()
                           : control(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->font().family(), family);
+    // The layout's family as it is drawn: the installed families it resolves to.
+    QCOMPARE(widget->font().families(), layoutFont(family, pixelSize).families());
     QCOMPARE(widget->font().pixelSize(), pixelSize);
 }
 

@@ -7,13 +7,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/application.h"
+#include "app/grid/lyrics_grid.h"
 #include "app/qt_dialogs.h"
 #include "app/settings.h"
+#include "app/waveform/waveform_strip.h"
 #include "app/widgets/glyph_button.h"
 #include "support/captured_stderr.h"
 #include "support/test_files.h"
@@ -67,6 +70,7 @@ private slots:
     void dialogsStartWhereTheLastRunLeftThem();
     void speedComesBack();
     void tagPrecisionComesBack();
+    void waveformStripComesBackAsLeft();
     void oversizedSettingsFileIsLeftAlone();
     void savedWindowComesBackOnTheScreen_data();
     void savedWindowComesBackOnTheScreen();
@@ -163,6 +167,42 @@ void RememberedSettingsTest::tagPrecisionComesBack() {
     openSettings(file)->setValue(setting::kTagPrecision, QStringLiteral("0.1"));
     runOnce(file, [&](TForm1* form) { kept = form->session().tagPrecision(); });
     QCOMPARE(kept, TagPrecision::Hundredths);
+}
+
+// The strip is shown from the grid's key and made taller with its splitter; it comes back so.
+void RememberedSettingsTest::waveformStripComesBackAsLeft() {
+    const QString file = folder_.filePath(QStringLiteral("strip.conf"));
+    int height = 0;
+    runOnce(file, [&](TForm1* form) {
+        QVERIFY(form->waveformStrip->isHidden());
+        form->toggleWaveformStrip();
+        QTRY_VERIFY(form->waveformStrip->isVisible() && form->waveformStrip->height() > 40);
+        QSplitterHandle* handle = form->stripSplitter->handle(1);
+        QTRY_VERIFY(handle->isVisible() && handle->y() == form->waveformStrip->height());
+        const QPoint from = handle->rect().center();
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(0, 37), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(0, 37), Qt::NoButton);
+        height = form->waveformStrip->height();
+        QCOMPARE(height, kDefaultStripHeight + 37);
+    });
+    QCOMPARE(openSettings(file)->value(setting::kStripShown).toBool(), true);
+    bool shown = false;
+    int heightShown = 0;
+    runOnce(file, [&](TForm1* form) {
+        QTRY_VERIFY(form->waveformStrip->isVisible());
+        shown = form->waveformStrip->isVisible();
+        heightShown = form->waveformStrip->height();
+        form->toggleWaveformStrip();
+    });
+    QVERIFY(shown);
+    QCOMPARE(heightShown, height);
+    runOnce(file, [&](TForm1* form) { shown = !form->waveformStrip->isHidden(); });
+    QVERIFY(!shown);
 }
 
 void RememberedSettingsTest::oversizedSettingsFileIsLeftAlone() {

@@ -80,14 +80,15 @@ void TranslationTest::englishInterface() {
     QCOMPARE(texts.message, QStringLiteral("Please open a song first!"));
     QCOMPARE(texts.header, QStringLiteral("Time tag 1"));
     // Every part of the help page: the instructions, the keys with the context menu, the other
-    // keys and word timing's.
+    // keys, word timing's and the waveform strip's.
     QVERIFY(texts.help.startsWith(QStringLiteral("How to use Tunemark\n")));
     QVERIFY(texts.help.contains(QStringLiteral("\n\nKeys and the context menu\n")));
     QVERIFY(texts.help.contains(QStringLiteral("3. Ctrl+Space, the media Play/Pause key")));
     QVERIFY(texts.help.contains(QStringLiteral("from then on.\n\nMore keys\n")));
     QVERIFY(texts.help.contains(QStringLiteral("plays from the current row.\n\nWord timing\n")));
     QVERIFY(texts.help.contains(QStringLiteral("2. Ctrl+J: merge the current word with the next")));
-    QVERIFY(texts.help.endsWith(QStringLiteral("is highlighted.")));
+    QVERIFY(texts.help.contains(QStringLiteral("is highlighted.\n\nWaveform strip\n")));
+    QVERIFY(texts.help.endsWith(QStringLiteral("the current word's time).")));
     QCOMPARE(texts.dialogTitle, QStringLiteral("Calibrate Reaction Time"));
 }
 

@@ -11,13 +11,16 @@
 #include "support/stepped_audio_output.h"
 
 // The two ways an output may take a pause: the sound server keeps what it holds, SDL drops it
-// and the player starts again from the frame heard. The player must do right by both.
+// and the player starts again from the frame heard. The player must do right by both; and, as
+// on the sound server, also where the callback decodes ahead on a thread of its own.
 struct PauseKind {
     const char* name;
     bool keepsAudioWhilePaused;
+    bool decodesAhead = false;
 };
 inline const PauseKind kPauseKinds[] = {{"keeps_audio_at_pause", true},
-                                        {"drops_audio_at_pause", false}};
+                                        {"drops_audio_at_pause", false},
+                                        {"decodes_ahead_and_keeps_audio_at_pause", true, true}};
 inline std::string pauseKindName(const testing::TestParamInfo<PauseKind>& info) {
     return info.param.name;
 }
@@ -28,6 +31,7 @@ protected:
     static SteppedOutputSettings settings() {
         SteppedOutputSettings settings;
         settings.keepsAudioWhilePaused = GetParam().keepsAudioWhilePaused;
+        settings.decodesAhead = GetParam().decodesAhead;
         return settings;
     }
 

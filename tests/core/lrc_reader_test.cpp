@@ -195,7 +195,7 @@ TEST_P(LrcReading, GivesHeadersAndLyricRows) {
     EXPECT_EQ(document.header.artist, c.header.artist);
     EXPECT_EQ(document.header.album, c.header.album);
     EXPECT_EQ(document.header.offset, c.header.offset);
-    EXPECT_EQ(document.rows, c.rows);
+    EXPECT_EQ(document.rows.lyricRows(), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LrcReading, testing::ValuesIn(readCases()),

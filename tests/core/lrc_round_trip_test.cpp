@@ -103,7 +103,7 @@ TEST_P(LrcRoundTripTest, UneditedSaveKeepsEveryLine) {
     EXPECT_EQ(again.rows, document.rows);
     EXPECT_EQ(formatLrc(again), GetParam().saved);
     // The words of every text, with their times, are its bytes again.
-    for (const LyricRow& row : document.rows) {
+    for (const LyricRowView row : document.rows) {
         EXPECT_EQ(formatWordTimes(parseWordTimes(row[kTextColumn])), row[kTextColumn]);
     }
 }
@@ -115,7 +115,7 @@ LyricsDocument documentOf(const std::string& file) {
     LrcDocument lrc = parseLrc(file);
     LyricsDocument document;
     document.setSongInfo(lrc.header);
-    document.replaceLines(std::move(lrc.rows));
+    document.replaceLines(lrc.rows.lyricRows());
     document.setLayout(std::move(lrc.layout));
     return document;
 }

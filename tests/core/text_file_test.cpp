@@ -285,7 +285,7 @@ TEST_F(TextFileTest, SavedLrcFileReadsBackFromDisk) {
     const LrcDocument read = readLrcFile(path("song.lrc"));
     EXPECT_EQ(read.header.title, header.title);
     EXPECT_EQ(read.header.offset, header.offset);
-    EXPECT_EQ(read.rows, rows);
+    EXPECT_EQ(read.rows.lyricRows(), rows);
 }
 
 }  // namespace

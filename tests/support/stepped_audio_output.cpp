@@ -8,10 +8,55 @@ SteppedAudioOutput::SteppedAudioOutput(int sampleRate, int channels, Callback ca
       channels_(static_cast<std::size_t>(channels)),
       callback_(callback),
       userData_(userData),
-      settings_(settings) {}
+      settings_(settings) {
+    if (settings_.decodesAhead) {
+        ahead_ = std::make_unique<DecodeAhead>(callback, userData, channels_,
+                                               4 * DecodeAhead::kPieceFrames,
+                                               &SteppedAudioOutput::onDecoded, this);
+    }
+}
 
 SteppedAudioOutput::~SteppedAudioOutput() {
+    if (ahead_) ahead_->stop();
     if (closed_) closed_();
+}
+
+void SteppedAudioOutput::lock() {
+    if (ahead_) ahead_->lock();
+    mutex_.lock();
+}
+
+void SteppedAudioOutput::unlock() {
+    mutex_.unlock();
+    if (ahead_) ahead_->unlock();
+}
+
+void SteppedAudioOutput::onDecoded(void* self) noexcept {
+    auto* output = static_cast<SteppedAudioOutput*>(self);
+    {
+        const std::lock_guard<std::mutex> lock(output->kickMutex_);
+        ++output->kicks_;
+    }
+    output->kicked_.notify_all();
+}
+
+// All `frames` from the decoding thread, or up to the end of what it decodes: waits for it as
+// long as it takes, so the test's time is not the thread's.
+std::size_t SteppedAudioOutput::fillFromAhead(float* out, std::size_t frames) {
+    std::size_t filled = 0;
+    for (;;) {
+        uint64_t seen = 0;
+        {
+            const std::lock_guard<std::mutex> lock(kickMutex_);
+            seen = kicks_;
+        }
+        filled += ahead_->take(out + filled * channels_, frames - filled);
+        if (filled == frames || ahead_->finished()) return filled;
+        if (ahead_->queued() > 0) continue;
+        ahead_->askForMore();
+        std::unique_lock<std::mutex> lock(kickMutex_);
+        kicked_.wait(lock, [&] { return kicks_ != seen; });
+    }
 }
 
 void SteppedAudioOutput::resume() {
@@ -21,6 +66,7 @@ void SteppedAudioOutput::resume() {
 
 void SteppedAudioOutput::restartAt(int64_t frame) {
     held_.clear();
+    if (ahead_) ahead_->restart();
     restartFrame_ = frame;
     heardSinceRestart_ = 0;
 }
@@ -61,7 +107,8 @@ void SteppedAudioOutput::fillBuffer() {
     if (room <= 0) return;
     scratch_.assign(static_cast<std::size_t>(room) * channels_, 0.0f);
     const std::size_t filled =
-        callback_(userData_, scratch_.data(), static_cast<std::size_t>(room));
+        ahead_ ? fillFromAhead(scratch_.data(), static_cast<std::size_t>(room))
+               : callback_(userData_, scratch_.data(), static_cast<std::size_t>(room));
     held_.insert(held_.end(), scratch_.begin(),
                  scratch_.begin() + static_cast<std::ptrdiff_t>(filled * channels_));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "audio/audio_output.h"
+#include "audio/decode_ahead.h"
 #include "audio/real_audio_player.h"
 
 // How a stepped output behaves: as a device with a buffer that it fills a period at a time.
@@ -20,6 +22,10 @@ struct SteppedOutputSettings {
     // true: a pause keeps what the output holds and plays it on at unpause (as the sound server
     // does); false: a pause drops it and the player starts again from the frame heard (as SDL).
     bool keepsAudioWhilePaused = false;
+    // true: the callback runs on a decoding thread ahead of the output (DecodeAhead), as on the
+    // sound server, and the buffer is filled from what it decoded (waiting for it, so every fill
+    // is as full as without it).
+    bool decodesAhead = false;
 };
 
 // An output whose clock the test advances: play(frames) hears exactly that many frames, taken
@@ -38,8 +44,10 @@ public:
 
     const char* name() const override { return "stepped"; }
     void resume() override;
-    void lock() override { mutex_.lock(); }
-    void unlock() override { mutex_.unlock(); }
+    void lock() override;
+    void unlock() override;
+    void lockPosition() override { mutex_.lock(); }
+    void unlockPosition() override { mutex_.unlock(); }
     void restartAt(int64_t frame) override;
     bool pause() override;
     void unpause() override;
@@ -56,6 +64,8 @@ public:
 
 private:
     void fillBuffer();
+    std::size_t fillFromAhead(float* out, std::size_t frames);
+    static void onDecoded(void* self) noexcept;
 
     int sampleRate_;
     std::size_t channels_;
@@ -72,6 +82,12 @@ private:
     std::vector<float> scratch_;
     std::vector<float> heard_;
     std::function<void()> closed_;
+
+    // With decodesAhead: the decoding thread's kicks, counted, for fillFromAhead to wait on.
+    std::unique_ptr<DecodeAhead> ahead_;
+    std::mutex kickMutex_;
+    std::condition_variable kicked_;
+    uint64_t kicks_ = 0;
 };
 
 // The test's clock for a RealAudioPlayer: hands the player stepped outputs to open, and plays

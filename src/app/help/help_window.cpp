@@ -123,6 +123,25 @@ const char* const kWordKeysText =
                       "每次更改都可用Ctrl+Z撤销。播放歌曲时，时间已到的最后一行\n"
                       "中正在演唱的字以高亮显示。");
 
+// The waveform strip and the audition keys, after word timing.
+const char* const kStripText =
+    QT_TRANSLATE_NOOP("TForm2",
+                      "六、波形条\n"
+                      "\n"
+                      "Ctrl+Shift+W（或右键菜单中的“波形条”）显示或隐藏表格上方\n"
+                      "的波形条；拖动它与表格之间的分隔条可调整高度。波形条显示\n"
+                      "歌曲的波形、播放位置和每行第一个时间标签的标记（标有该行\n"
+                      "的前几个词），逐字计时时也显示各字的标记。当前行的标记以\n"
+                      "红色显示。\n"
+                      "1. 单击波形：跳到该处播放。\n"
+                      "2. 单击标记：该行成为当前行。拖动标记：修改其时间标签，\n"
+                      "精度为0.01秒时以10毫秒为单位，为0.001秒时以1毫秒为单位；\n"
+                      "可用Ctrl+Z撤销。\n"
+                      "3. Ctrl+滚轮：放大、缩小，从整首歌曲到约2秒；滚轮：左右\n"
+                      "移动。播放时波形条随播放位置翻页，手动移动后3秒内不跟随。\n"
+                      "4. Ctrl+[、Ctrl+]：试听当前时间标签之前、之后的500毫秒，\n"
+                      "然后暂停（在表格中有效；逐字计时时为当前字的时间）。");
+
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    const QFont& font, const QColor& colour = {}) {
     auto* label = new QLabel(text, parent);
@@ -253,7 +272,7 @@ void TForm2::createHelpPage() {
     Memo1->setAccessibleName(tr("帮助"));
     const QString gap = QStringLiteral("\n\n");
     Memo1->setPlainText(tr(kHelpText) + gap + tr(kKeysText) + gap + tr(kWindowKeysText) + gap +
-                        tr(kWordKeysText));
+                        tr(kWordKeysText) + gap + tr(kStripText));
     PageControl1->addTab(TabSheet4, tr("帮 助"));
 }
 

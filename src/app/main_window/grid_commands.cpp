@@ -80,6 +80,13 @@ void TForm1::createGridCommands() {
          [this] { epEfTrBtn5Click(); }});
     add({QT_TR_NOOP("前进5秒"), Keys{QKeySequence(Qt::CTRL | Qt::Key_Right)},
          [this] { epEfTrBtn7Click(); }});
+    add({QT_TR_NOOP("试听标签前500毫秒"), Keys{QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
+         [this] { auditionBeforeTag(); }});
+    add({QT_TR_NOOP("试听标签后500毫秒"), Keys{QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
+         [this] { auditionAfterTag(); }});
+    stripAction_ = add({QT_TR_NOOP("波形条"), Keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)},
+                        [this] { toggleWaveformStrip(); }});
+    stripAction_->setCheckable(true);
     gridMenu_->addSeparator();
     undoAction_ = add(
         {QT_TR_NOOP("撤销"), Keys{QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undoChange(); }});

@@ -15,6 +15,7 @@
 #include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/banner_wipe.h"
 #include "app/recovery_keeper.h"
+#include "app/settings.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
@@ -121,7 +122,8 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
       notices_(dialogs, [this] { showSession(); }),
       session_(player, files_, notices_, converter_),
       player_(player),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      stripHeight_(kDefaultStripHeight) {
     session_.useSongTags(songTags_);
     setObjectName(QStringLiteral("Form1"));
     // The mark shows while the lyrics have changes not saved.
@@ -145,7 +147,8 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
                          static_cast<QWidget*>(ToolBar2), static_cast<QWidget*>(ToolBar3)}) {
         column->addWidget(bar);
     }
-    column->addWidget(StringGrid1, 1);
+    createWaveformStrip();
+    column->addWidget(stripSplitter, 1);
     setCentralWidget(client);
 
     StatusBar1 = new QStatusBar(this);

@@ -12,6 +12,7 @@
 #include "core/session/file_access.h"
 #include "core/session/session.h"
 #include "core/timing/follow_hold.h"
+#include "core/waveform/peak_reader.h"
 #include "tags/taglib_song_tags.h"
 
 class AppDialogs;
@@ -29,12 +30,16 @@ class QLabel;
 class QAction;
 class QActionGroup;
 class QMenu;
+class QSettings;
+class QSplitter;
 class QStatusBar;
 class QTimer;
 class QToolBar;
 class RecoveryKeeper;
 class QToolButton;
 class TForm2;
+class StripFrames;
+class WaveformStrip;
 
 // The main window. Its controls, fields and event handlers keep the names the rest of the
 // system uses; each handler runs one command of the core session and shows the result.
@@ -102,6 +107,9 @@ public:
     GlyphButton* epEfTrBtn15;
 
     LyricsGrid* StringGrid1;
+    // Above the grid, its height adjustable: the song's waveform, its tags and the play cursor.
+    QSplitter* stripSplitter;
+    WaveformStrip* waveformStrip;
     QStatusBar* StatusBar1;
 
     QTimer* Timer1;  // playback clock, 50 ms
@@ -164,6 +172,17 @@ public:
     void playFaster();
     void playSlower();
     QMenu* gridMenu() const { return gridMenu_; }
+    // The waveform strip: shown or hidden from the grid's menu and its key, and kept so.
+    void toggleWaveformStrip();
+    void auditionBeforeTag();
+    void auditionAfterTag();
+    // The strip as the settings keep it: shown or not, and its height.
+    void showStripAsKept(const QSettings& settings);
+    int stripHeight() const { return stripHeight_; }
+    // What reads a song's peaks: the installed engine's reader unless a test says otherwise.
+    void setPeakReaderFactory(std::function<std::unique_ptr<core::PeakReader>()> make) {
+        makePeakReader_ = std::move(make);
+    }
 
     // Files from the command line or dropped on the window: the songs fill the song list, the
     // lyrics file is opened, and each other file is reported.
@@ -238,6 +257,17 @@ private:
     void showTagPrecision();
     void showSongList();
     void showSongInfo();
+    // The waveform strip: its song's peaks, its markers, the current row and the cursor.
+    void createWaveformStrip();
+    void showWaveformStrip();
+    void showStripSong();
+    void showStripMarkers();
+    void showAudition();
+    std::shared_ptr<const core::SongPeaks> readPeaks(const std::string& path);
+    void seekFromStrip(int32_t ms);
+    void retimeFromStrip(const core::TagRef& tag, int32_t ms);
+    void chooseRowFromStrip(int row);
+    void auditionTimerTimer();
     // Word mode: its menu entry and status-bar label, and the commands on the current word.
     void createWordModeLabel();
     void showWordMode();
@@ -270,6 +300,16 @@ private:
     QAction* wordModeAction_ = nullptr;
     QLabel* wordModeLabel_ = nullptr;
     QString settingsFile_;
+    QAction* stripAction_ = nullptr;
+    StripFrames* stripFrames_ = nullptr;
+    QTimer* auditionTimer_ = nullptr;
+    uint32_t auditionStarts_ = 0;
+    int stripHeight_;
+    std::function<std::unique_ptr<core::PeakReader>()> makePeakReader_;
+    std::unique_ptr<core::PeakReader> peakReader_;
+    bool peakReaderTried_ = false;
+    std::string peaksSong_;                                  // the song whose peaks the strip shows
+    std::optional<std::pair<uint64_t, bool>> markersShown_;  // of (revision, word mode)
     core::FollowHold followHold_;
     std::function<int64_t()> nowMs_;
     std::function<std::unique_ptr<core::AudioPlayer>()> makeCalibrationPlayer_;

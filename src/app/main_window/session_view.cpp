@@ -91,6 +91,7 @@ void TForm1::showSession() {
     showSpeed();
     showTagPrecision();
     showWordMode();
+    showWaveformStrip();
 }
 
 void TForm1::showSongList() {
@@ -182,18 +183,22 @@ void TForm1::showUndoState() {
     recovery_->settle();
 }
 
+// A hidden label on the status bar keeps no text: the bar measures every label it holds, shown
+// or not, whenever it lays itself out, and at start-up that cost glyphs no one sees.
 void TForm1::showSpeed() {
     const double speed = session_.state().speed;
+    const bool shown = speed != core::kNormalSpeed;
     for (QAction* action : speedGroup_->actions()) {
         const bool current = action->data().toDouble() == speed;
         action->setChecked(current);
-        if (current) speedLabel_->setText(action->text());
+        if (current) speedLabel_->setText(shown ? action->text() : QString());
     }
-    speedLabel_->setVisible(speed != core::kNormalSpeed);
+    speedLabel_->setVisible(shown);
 }
 
 void TForm1::showWordMode() {
     const bool on = session_.wordMode();
     wordModeAction_->setChecked(on);
+    wordModeLabel_->setText(on ? tr("逐字计时") : QString());
     wordModeLabel_->setVisible(on);
 }

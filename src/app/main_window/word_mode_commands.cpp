@@ -9,7 +9,7 @@
 #include "app/main_window/main_window.h"
 
 void TForm1::createWordModeLabel() {
-    wordModeLabel_ = new QLabel(tr("逐字计时"), StatusBar1);
+    wordModeLabel_ = new QLabel(StatusBar1);
     wordModeLabel_->setObjectName(QStringLiteral("wordModeLabel"));
     wordModeLabel_->setToolTip(tr("空格键逐字添加时间标签（Ctrl+K 关闭）"));
     wordModeLabel_->hide();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/lyrics/file_layout.h"
-#include "core/lyrics/lyrics_table.h"
+#include "core/lyrics/lrc_rows.h"
 
 namespace core {
 
@@ -20,7 +20,7 @@ struct LrcHeader {
 
 struct LrcDocument {
     LrcHeader header;
-    std::vector<LyricRow> rows;
+    LrcRows rows;
     FileLayout layout{};  // the file's other lines and its line ends
 };
 

@@ -23,45 +23,41 @@ std::size_t findByte(std::string_view data, char byte, std::size_t from) {
     return static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
 }
 
-// The first CR or LF at or after `from`, or kNotFound. One pass for both bytes: searching each
-// with memchr would take two calls per line, which cost more than the rest of the reading.
-std::size_t findLineEnd(std::string_view data, std::size_t from) {
-    const char* at = data.data() + from;
-    const char* const end = data.data() + data.size();
+// One bit for each CR and one for each LF among the 64 bytes at `at`.
+struct LineEndBits {
+    std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
+};
+
+LineEndBits lineEndBits(const char* at) {
+    LineEndBits bits;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - at >= 16; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const int found =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
-        if (found != 0) {
-            return static_cast<std::size_t>(at - data.data()) +
-                   static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
-        }
+    for (int part = 0; part < 4; ++part) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        bits.cr |= std::uint64_t{crs} << (16 * part);
+        bits.lf |= std::uint64_t{lfs} << (16 * part);
+    }
+#else
+    for (unsigned i = 0; i < 64; ++i) {
+        bits.cr |= std::uint64_t{at[i] == '\r'} << i;
+        bits.lf |= std::uint64_t{at[i] == '\n'} << i;
     }
 #endif
-    for (; at < end; ++at) {
-        if (*at == '\r' || *at == '\n') return static_cast<std::size_t>(at - data.data());
-    }
-    return kNotFound;
+    return bits;
 }
 
-bool isDigit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
+using lines_detail::isDigit;
+using lines_detail::isStampTag;
 
 // Moves `at` past up to `most` digits and tells whether it passed any.
 bool skipDigits(const char*& at, const char* end, std::ptrdiff_t most) {
     const char* start = at;
     while (at < end && at - start < most && isDigit(*at)) ++at;
     return at != start;
-}
-
-// "[mm:ss.xx]", the tag every stamp writes: told in one go before the general form is tried.
-bool isStampTag(const char* p) {
-    return p[0] == '[' && isDigit(p[1]) && isDigit(p[2]) && p[3] == ':' && isDigit(p[4]) &&
-           isDigit(p[5]) && p[6] == '.' && isDigit(p[7]) && isDigit(p[8]) && p[9] == ']';
 }
 
 // A time between `open` and `close`: "[mm:ss.xx]" for lines, "<mm:ss.xx>" for words.
@@ -94,31 +90,23 @@ LineSplitter::LineSplitter(std::string_view data) : data_(withoutUtf8Bom(data)) 
     const std::size_t end = findByte(data_, kEndOfFile, 0);
     if (end != kNotFound) data_ = data_.substr(0, end);
     done_ = data_.empty();
+    if (!done_) readBlock();
 }
 
-bool LineSplitter::next(std::string_view& line) {
-    if (done_) return false;
-    const std::size_t end = findLineEnd(data_, position_);
-    if (end == kNotFound) {
-        line = data_.substr(position_);
-        done_ = true;
-        return true;
+void LineSplitter::readBlock() {
+    LineEndBits bits;
+    if (data_.size() - block_ >= kBlock) {
+        bits = lineEndBits(data_.data() + block_);
+    } else {
+        // The last few bytes, behind zeros that are no line end.
+        char tail[kBlock] = {};
+        std::memcpy(tail, data_.data() + block_, data_.size() - block_);
+        bits = lineEndBits(tail);
     }
-    line = data_.substr(position_, end - position_);
-    position_ = end + 1;
-    // CR LF is one line end.
-    if (data_[end] == '\r' && position_ < data_.size() && data_[position_] == '\n') ++position_;
-    // A line end right before the end of the data starts no further line.
-    done_ = position_ >= data_.size();
-    return true;
-}
-
-std::string_view trimLine(std::string_view line) {
-    std::size_t first = 0;
-    std::size_t last = line.size();
-    while (first < last && static_cast<unsigned char>(line[first]) <= 0x20) ++first;
-    while (last > first && static_cast<unsigned char>(line[last - 1]) <= 0x20) --last;
-    return line.substr(first, last - first);
+    // The LF of a CR LF ends no line of its own, so a line takes one bit: a CR as the block's
+    // last byte is carried to the next one.
+    ends_ = bits.cr | (bits.lf & ~((bits.cr << 1) | crBeforeBlock_));
+    crBeforeBlock_ = bits.cr >> (kBlock - 1);
 }
 
 bool isOffsetHeader(std::string_view line) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace core {
@@ -24,15 +26,61 @@ public:
     explicit LineSplitter(std::string_view data);
 
     // Sets `line` to the next line without its line end; false once the data is used up.
-    bool next(std::string_view& line);
+    // Inlined into the readers' loops: a call per line costs more than the line's own work.
+    [[gnu::always_inline]] bool next(std::string_view& line) {
+        if (done_) return false;
+        const std::size_t end = nextLineEnd();
+        if (end >= data_.size()) {
+            line = data_.substr(position_);
+            done_ = true;
+            return true;
+        }
+        line = std::string_view(data_.data() + position_, end - position_);
+        position_ = end + 1;
+        // CR LF is one line end.
+        if (data_[end] == '\r' && position_ < data_.size() && data_[position_] == '\n') {
+            ++position_;
+        }
+        // A line end right before the end of the data starts no further line.
+        done_ = position_ >= data_.size();
+        return true;
+    }
 
 private:
+    // The data is looked at 64 bytes at a time, once: a mask of the block's line ends is
+    // kept across lines, so a line costs a few instructions beyond its share of the blocks.
+    static constexpr std::size_t kBlock = 64;
+
+    // The first line end at or after position_, or the data's size when there is none.
+    std::size_t nextLineEnd() {
+        for (;;) {
+            while (ends_ != 0) {
+                const std::size_t end = block_ + static_cast<std::size_t>(std::countr_zero(ends_));
+                ends_ &= ends_ - 1;
+                if (end >= position_) return end;
+            }
+            block_ += kBlock;
+            if (block_ >= data_.size()) return data_.size();
+            readBlock();
+        }
+    }
+    void readBlock();  // sets ends_ for the block at block_
+
     std::string_view data_;
-    std::size_t position_ = 0;
+    std::size_t position_ = 0;         // where the next line starts
+    std::size_t block_ = 0;            // where the block of `ends_` starts
+    std::uint64_t ends_ = 0;           // its line ends not yet taken, one bit each
+    std::uint64_t crBeforeBlock_ = 0;  // 1 when the byte before the block is a CR
     bool done_ = false;
 };
 
-std::string_view trimLine(std::string_view line);
+inline std::string_view trimLine(std::string_view line) {
+    const char* first = line.data();
+    const char* last = first + line.size();
+    while (first < last && static_cast<unsigned char>(*first) <= 0x20) ++first;
+    while (last > first && static_cast<unsigned char>(last[-1]) <= 0x20) --last;
+    return {first, static_cast<std::size_t>(last - first)};
+}
 
 // The offset header of a trimmed line, "[offset:" value "]", as the editor and the preview both
 // read it: bytes 1 to 6 are "offset"; the bytes around them are not tested. Its value runs from
@@ -65,6 +113,34 @@ inline bool isWordTag(std::string_view tag) {
 // follow them (so a ten-byte header line such as "[ti:abcde]" is no tag).
 std::size_t tagWidth(std::string_view text);
 
+namespace lines_detail {
+
+inline bool isDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// "[mm:ss.xx]", the tag every stamp writes: told in one go before the general form is tried.
+// Its first eight bytes are tested as one word: the fixed bytes whole, the digits by their high
+// half (3) and by that half once 6 is added (still 3 only for 0 to 9).
+inline bool isStampTag(const char* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kMask = 0xF0FFF0F0FFF0F0FF;   // "[dd:dd.d" from the right
+        constexpr std::uint64_t kFixed = 0x302E30303A30305B;  // '[', ':', '.', digits' 3
+        constexpr std::uint64_t kDigits = 0xF000F0F000F0F000;
+        constexpr std::uint64_t kSix = 0x0600060600060600;
+        constexpr std::uint64_t kThree = 0x3000303000303000;
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        return (word & kMask) == kFixed && ((word + kSix) & kDigits) == kThree && isDigit(p[8]) &&
+               p[9] == ']';
+    } else {
+        return p[0] == '[' && isDigit(p[1]) && isDigit(p[2]) && p[3] == ':' && isDigit(p[4]) &&
+               isDigit(p[5]) && p[6] == '.' && isDigit(p[7]) && isDigit(p[8]) && p[9] == ']';
+    }
+}
+
+}  // namespace lines_detail
+
 inline bool startsWithTag(std::string_view text) {
     return tagWidth(text) != 0;
 }
@@ -74,15 +150,23 @@ inline bool startsWithTag(std::string_view text) {
 class LineTags {
 public:
     // Takes up to four tags (see tagWidth), one after the other; the rest of the line is the
-    // text, maybe empty or beginning with "[".
-    explicit LineTags(std::string_view line) : line_(line) {
+    // text, maybe empty or beginning with "[". Inlined, as LineSplitter::next is.
+    [[gnu::always_inline]] explicit LineTags(std::string_view line) : line_(line) {
         std::size_t at = 0;
         // Both tag forms begin with "[", so a text is told at its first byte.
         while (count_ < kMaxTagsPerLine && at < line.size() && line[at] == '[') {
-            const std::size_t width = tagWidth(line.substr(at));
+            const std::size_t width =
+                line.size() - at >= kTimeTagWidth && lines_detail::isStampTag(line.data() + at)
+                    ? kTimeTagWidth
+                    : tagWidth(line.substr(at));
             if (width == 0) break;
             at += width;
             ends_[static_cast<std::size_t>(count_++)] = static_cast<std::uint32_t>(at);
+        }
+        // The missing tags are empty, ending where the last one does. A loop over all four,
+        // which the compiler unrolls, rather than from count_, which it makes a vector loop.
+        for (int j = 0; j < kMaxTagsPerLine; ++j) {
+            if (j >= count_) ends_[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(at);
         }
     }
 
@@ -93,9 +177,9 @@ public:
         const std::size_t start = j == 0 ? 0 : ends_[static_cast<std::size_t>(j - 1)];
         return line_.substr(start, ends_[static_cast<std::size_t>(j)] - start);
     }
-    std::string_view text() const {
-        return line_.substr(count_ == 0 ? 0 : ends_[static_cast<std::size_t>(count_ - 1)]);
-    }
+    // Where tag j ends in the line: where the tags before it end when the line has fewer.
+    std::size_t end(int j) const { return ends_[static_cast<std::size_t>(j)]; }
+    std::string_view text() const { return line_.substr(ends_[kMaxTagsPerLine - 1]); }
 
 private:
     std::string_view line_;

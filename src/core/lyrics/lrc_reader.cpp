@@ -1,5 +1,6 @@
 #include "core/lyrics/lrc_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/lyrics/lrc_lines.h"
@@ -16,12 +17,14 @@ enum class HeaderKey { None, Title, Artist, Album, Offset };
 // bytes are compared. A header line begins with "[": without that test, untimed lyrics such as
 // "Still here" or "Far away" would be taken for a title or an artist and lost.
 HeaderKey headerKey(std::string_view line) {
-    if (line.empty() || line[0] != '[') return HeaderKey::None;
-    const std::string_view key = line.substr(1, 2);
-    if (key == "ar") return HeaderKey::Artist;
-    if (key == "ti") return HeaderKey::Title;
-    if (key == "al") return HeaderKey::Album;
-    if (isOffsetHeader(line)) return HeaderKey::Offset;
+    // Byte by byte: this runs for every line, and most lines begin with a time tag.
+    if (line.size() < 3 || line[0] != '[') return HeaderKey::None;
+    const char first = line[1];
+    const char second = line[2];
+    if (first == 'a' && second == 'r') return HeaderKey::Artist;
+    if (first == 't' && second == 'i') return HeaderKey::Title;
+    if (first == 'a' && second == 'l') return HeaderKey::Album;
+    if (first == 'o' && isOffsetHeader(line)) return HeaderKey::Offset;
     return HeaderKey::None;
 }
 
@@ -87,39 +90,37 @@ void keepLine(FileLayout& layout, KeptLine line) {
 
 }  // namespace
 
-LrcDocument parseLrc(std::string_view data, std::size_t maxRows) {
+LrcDocument parseLrc(std::string data, std::size_t maxRows) {
     LrcDocument document;
-    // The lines that make rows are found first, as views, so the table of rows is allocated
-    // once at its size: regrowing a table of large rows would copy them and touch twice the
-    // memory, and splitting the file twice costs more than keeping the views.
-    std::vector<std::string_view> rowLines;
-    document.layout.lineEnd = lineEndOf(withoutUtf8Bom(data));
-    LineSplitter lines(data);
+    // The rows keep the file's bytes and point into them: no line is copied.
+    document.rows = LrcRows(std::move(data));
+    const std::string_view bytes = document.rows.bytes();
+    // Most lines are a few dozen bytes: a guess that spares regrowing the table most times.
+    document.rows.reserve(std::min(bytes.size() / 48 + 16, maxRows));
+    document.layout.lineEnd = lineEndOf(withoutUtf8Bom(bytes));
+    LineSplitter lines(bytes);
     std::string_view rawLine;
     while (lines.next(rawLine)) {
         const std::string_view line = trimLine(rawLine);
         if (line.empty()) continue;
-        const HeaderKey key = headerKey(line);
-        applyHeaderLine(key, line, document.header);
-        // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one); it is
-        // kept whole in its place, so a save writes it back.
-        const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
-        if (!isHeader || startsWithTag(line)) {
-            if (rowLines.size() == maxRows) throwTooManyLyricLines();
-            rowLines.push_back(line);
-        } else {
-            keepLine(document.layout,
-                     {static_cast<int>(rowLines.size()), keptKindOf(key), std::string(rawLine)});
+        // Most lines begin with a stamp's tag, which no header line does.
+        if (line.size() < kTimeTagWidth || !lines_detail::isStampTag(line.data())) {
+            const HeaderKey key = headerKey(line);
+            applyHeaderLine(key, line, document.header);
+            // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one); it
+            // is kept whole in its place, so a save writes it back.
+            const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
+            if (isHeader && !startsWithTag(line)) {
+                keepLine(document.layout, {static_cast<int>(document.rows.size()), keptKindOf(key),
+                                           std::string(rawLine)});
+                continue;
+            }
         }
-    }
-    document.rows.reserve(rowLines.size());
-    for (const std::string_view line : rowLines) {
+        if (document.rows.size() == maxRows) throwTooManyLyricLines();
         const LineTags tags(line);
-        // Built whole and moved in: a default row would be zero-filled first, which costs
-        // more than the copying here.
-        document.rows.push_back(LyricRow{std::string(tags.tag(0)), std::string(tags.tag(1)),
-                                         std::string(tags.tag(2)), std::string(tags.tag(3)),
-                                         std::string(tags.text())});
+        const auto start = static_cast<std::size_t>(line.data() - bytes.data());
+        document.rows.addRow(start, {start + tags.end(0), start + tags.end(1), start + tags.end(2),
+                                     start + tags.end(3), start + line.size()});
     }
     return document;
 }

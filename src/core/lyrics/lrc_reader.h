@@ -15,8 +15,9 @@ namespace core {
 // earlier one; a line with a tag can count as a header and as a row at once. Bytes are taken as
 // they are, so a document that was saved reads back with the same rows.
 
-// More than `maxRows` rows raise the IoError of throwTooManyLyricLines() before any row is made.
-LrcDocument parseLrc(std::string_view data, std::size_t maxRows = kNoRowLimit);
+// The document keeps `data` and its rows point into it. More than `maxRows` rows raise the
+// IoError of throwTooManyLyricLines().
+LrcDocument parseLrc(std::string data, std::size_t maxRows = kNoRowLimit);
 
 // Reads the whole file first, so a failure (IoError) leaves the caller's document untouched.
 LrcDocument readLrcFile(const std::string& path);

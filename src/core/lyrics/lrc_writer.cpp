@@ -56,8 +56,9 @@ public:
         if (readValue == header_.*box.value) return line(kept.bytes);
         boxHeader(box);
     }
-    void row(const LyricRow& row) {
-        for (const std::string& cell : row) out_ += cell;
+    template <typename Row>
+    void row(const Row& row) {
+        for (const std::string_view cell : row) out_ += cell;
         out_ += lineEnd_;
     }
     std::string& bytes() { return out_; }
@@ -68,16 +69,15 @@ private:
     std::string out_;
 };
 
-}  // namespace
-
-std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows,
-                      const FileLayout& layout) {
+// Rows are the editor's (LyricRow) or a read file's (LrcRows); both give cells as bytes.
+template <typename Rows>
+std::string formatRows(const LrcHeader& header, const Rows& rows, const FileLayout& layout) {
     const std::string_view lineEnd = lineEndBytes(layout.lineEnd);
     std::size_t size = header.title.size() + header.artist.size() + header.album.size() +
                        header.offset.size() + 32;
     for (const KeptLine& kept : layout.lines) size += kept.bytes.size() + lineEnd.size() + 8;
-    for (const LyricRow& row : rows) {
-        for (const std::string& cell : row) size += cell.size();
+    for (const auto& row : rows) {
+        for (const std::string_view cell : row) size += cell.size();
         size += lineEnd.size();
     }
     LrcOutput out(header, lineEnd);
@@ -119,6 +119,17 @@ std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows,
     // with one keeps it only behind a second.
     if (withoutUtf8Bom(bytes).size() != bytes.size()) bytes.insert(0, kUtf8Bom);
     return std::move(bytes);
+}
+
+}  // namespace
+
+std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows,
+                      const FileLayout& layout) {
+    return formatRows(header, rows, layout);
+}
+
+std::string formatLrc(const LrcDocument& document) {
+    return formatRows(document.header, document.rows, document.layout);
 }
 
 void saveLrcFile(const std::string& path, const LrcHeader& header, std::span<const LyricRow> rows,

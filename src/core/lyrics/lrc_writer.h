@@ -21,9 +21,7 @@ namespace core {
 
 std::string formatLrc(const LrcHeader& header, std::span<const LyricRow> rows,
                       const FileLayout& layout = {});
-inline std::string formatLrc(const LrcDocument& document) {
-    return formatLrc(document.header, document.rows, document.layout);
-}
+std::string formatLrc(const LrcDocument& document);
 
 // Saves through a temporary file, so a failed save (IoError) leaves an existing file as it was.
 void saveLrcFile(const std::string& path, const LrcHeader& header, std::span<const LyricRow> rows,

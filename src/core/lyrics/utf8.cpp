@@ -1,5 +1,8 @@
 #include "core/lyrics/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace core {
 
 bool isValidUtf8(std::string_view bytes) {
@@ -17,22 +20,55 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// Whether the 8 bytes at `p` are all ASCII.
+bool eightAscii(const unsigned char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080U) == 0;
+}
+
+// A well-formed three-byte sequence at `p`, with at least 3 bytes there: the form Chinese text
+// takes, told in one go before the general test.
+bool isThreeByteSequence(const unsigned char* p) {
+    const unsigned char c = p[0];
+    return (c & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+           (c != 0xE0 || p[1] >= 0xA0) && (c != 0xED || p[1] <= 0x9F);
+}
+
+}  // namespace
+
 bool readsAsUtf8(std::string_view bytes) {
     std::size_t inSequences = 0;  // non-ASCII bytes of well-formed sequences
     std::size_t stray = 0;        // non-ASCII bytes of none
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const auto* p = begin;
+    while (p < end) {
+        // Runs of ASCII go 8 bytes at a time, the rest byte by byte.
+        if (end - p >= 8 && eightAscii(p)) {
+            p += 8;
             continue;
         }
-        const std::size_t length = utf8SequenceLength(bytes, i);
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        // A run of three-byte sequences, as Chinese text is, goes without the tests above.
+        const auto* const run = p;
+        while (end - p >= 3 && isThreeByteSequence(p)) p += 3;
+        if (p != run) {
+            inSequences += static_cast<std::size_t>(p - run);
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes, static_cast<std::size_t>(p - begin));
         if (length == 0) {
             ++stray;
-            ++i;
+            ++p;
         } else {
             inSequences += length;
-            i += length;
+            p += length;
         }
     }
     return stray <= inSequences;

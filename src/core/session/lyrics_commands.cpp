@@ -20,9 +20,9 @@ constexpr SongField kSongFields[] = {SongField::Title, SongField::Artist, SongFi
 std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsFormat chosenInDialog,
                                             GridCell current) {
     // The whole file is read and parsed before anything changes, so a failed read, or a file of
-    // more lines than the memory allows (the parsers raise before any row is made), costs no
+    // more lines than the memory allows (the parsers raise before the document changes), costs no
     // lyrics.
-    const std::string bytes = files_.readLyrics(path);
+    std::string bytes = files_.readLyrics(path);
     const std::size_t maxRows = maxLyricRowsFor(bytes.size());
     const TextEncoding previousEncoding = document_.encoding();
     const TextEncoding encoding = detectEncoding(bytes);
@@ -42,10 +42,10 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
             }
         }
     } else {
-        LrcDocument lrc = parseLrc(bytes, maxRows);
+        LrcDocument lrc = parseLrc(std::move(bytes), maxRows);
         document_.setEncoding(encoding);
         document_.setSongInfo(std::move(lrc.header));
-        document_.replaceLines(std::move(lrc.rows));
+        document_.replaceLines(lrc.rows.lyricRows());
         document_.setLayout(std::move(lrc.layout));
     }
     // Undoable, and what was just opened is the saved state.

@@ -28,6 +28,7 @@ void Session::setSliderMax(int32_t value) {
 }
 
 void Session::seekTo(int32_t ms) {
+    state_.auditionEndMs.reset();  // the user went elsewhere
     player_.seek(ms);
     // Before the start watch has set it up, the slider stays at 0: Play reads that as idle.
     if (state_.slider.enabled) setSliderValue(ms);

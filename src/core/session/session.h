@@ -18,6 +18,7 @@
 #include "core/timing/preview_state.h"
 #include "core/timing/time_text.h"
 #include "core/timing/word_plan.h"
+#include "core/waveform/strip_markers.h"
 
 namespace core {
 
@@ -48,6 +49,7 @@ struct PlaybackState {
     bool isPlaying = false;
     int32_t lastPosition = 0;  // the clock's last position, to tell a jump from its own steps
     std::string songFolder;    // the folder of the songs opened last, where Save starts
+    std::string playedSong;    // the song the player loaded last
     std::string clockText;     // the current time as the clock shows it
     std::string lengthText;
     SliderState slider;
@@ -65,7 +67,14 @@ struct PlaybackState {
     std::optional<int> followRow;
     // The timed word of that row being sung (an index into its word times), or none.
     std::optional<std::size_t> followWord;
+    // Where a running audition pauses, and how often one was started, so the window restarts
+    // its wait for a new one.
+    std::optional<int32_t> auditionEndMs;
+    uint32_t auditionStarts = 0;
 };
+
+// How long an audition plays, before or after the tag.
+inline constexpr int32_t kAuditionMs = 500;
 
 // The application's state and the commands the window's controls run. Each keeps the order of
 // steps of the control it serves; errors propagate to the caller, which shows the error box.
@@ -164,6 +173,18 @@ public:
     // Plays from a lead before the row's first tag (or the nearest tagged row's above it),
     // starting the current song when none plays.
     void playFromRow(GridCell current);
+    // The waveform strip: a tag dragged to `ms` moves as a nudge moves it (its form kept), as
+    // one undo step; a click plays from there, starting the current song when none plays.
+    void retimeTag(const TagRef& tag, int32_t ms);
+    void seekFromStrip(int32_t ms);
+    // Plays the kAuditionMs before the current tag up to it, or the kAuditionMs after it, and
+    // pauses there. The tag is the one a nudge would move, else the row's first.
+    void auditionBefore(GridCell current);
+    void auditionAfter(GridCell current);
+    // The wall-clock time until the audition's end at the current speed; nothing when none runs.
+    std::optional<int32_t> auditionWaitMs();
+    // The audition's wait ended: pauses once the end is heard.
+    void auditionTick();
     // Every time tag of the document, the word times of the lyric texts and of the background
     // lines with them; a tag that would go below zero becomes zero.
     void shiftAllTags(int32_t deltaMs);
@@ -222,6 +243,8 @@ private:
     void setSliderValue(int32_t value);
     void setSliderMax(int32_t value);
     void showLengthOnceKnown();
+    std::optional<int32_t> auditionTagMs(GridCell current) const;
+    void audition(int32_t fromMs, int32_t toMs);
     template <typename Query>
     auto playerQuery(Query&& query);
     // A seek the user asked for: the player goes there once, and the slider and the banner

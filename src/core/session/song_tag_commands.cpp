@@ -104,7 +104,7 @@ std::optional<GridCell> Session::openLyricsFromSong(GridCell current) {
         LrcDocument document = parseLrc(*lrc);
         document_.setEncoding(TextEncoding::Utf8);
         document_.setSongInfo(std::move(document.header));
-        document_.replaceLines(std::move(document.rows));
+        document_.replaceLines(document.rows.lyricRows());
         document_.setLayout(std::move(document.layout));
     } else {
         // Lyrics without times open as a text file does: one line each, the boxes kept.

@@ -49,6 +49,7 @@ void Session::play() {
 
 void Session::playFrom(std::optional<int32_t> startMs) {
     if (state_.slider.value != 0) stop();
+    state_.auditionEndMs.reset();
     state_.followRow.reset();  // the earlier play's row; the clock finds this play's
     state_.followWord.reset();
     if (!files_.exists(songs_.text)) {
@@ -56,6 +57,7 @@ void Session::playFrom(std::optional<int32_t> startMs) {
     } else {
         try {
             player_.load(songs_.text);
+            state_.playedSong = songs_.text;
             // Before the start: a seek after it would let the song's opening be heard first.
             if (startMs) player_.seek(*startMs);
             player_.start();
@@ -72,6 +74,7 @@ void Session::playFrom(std::optional<int32_t> startMs) {
 }
 
 void Session::stop() {
+    state_.auditionEndMs.reset();
     player_.stop();
     state_.clock.stop();
     state_.previewTick.stop();
@@ -85,6 +88,7 @@ void Session::stop() {
 }
 
 void Session::pauseToggle() {
+    state_.auditionEndMs.reset();
     player_.pauseToggle();
 }
 

@@ -52,10 +52,10 @@ std::string withoutWordTimes(std::string_view text) {
     return plain;
 }
 
-bool hasTimedRow(const std::vector<LyricRow>& rows) {
-    return std::any_of(rows.begin(), rows.end(), [](const LyricRow& row) {
+bool hasTimedRow(const LrcRows& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const LyricRowView& row) {
         return std::any_of(row.begin(), row.begin() + kTextColumn,
-                           [](const std::string& cell) { return isTimeTag(cell); });
+                           [](std::string_view cell) { return isTimeTag(cell); });
     });
 }
 
@@ -97,11 +97,11 @@ std::string lrcFromEntries(const std::vector<TimedText>& entries) {
 
 }  // namespace
 
-std::vector<TimedText> syncedEntries(const std::vector<LyricRow>& rows) {
+std::vector<TimedText> syncedEntries(const LrcRows& rows) {
     std::vector<std::vector<TimedText>> lines;
-    for (const LyricRow& row : rows) {
+    for (const LyricRowView row : rows) {
         for (int column = 0; column < kTextColumn; ++column) {
-            const std::string& tag = row[static_cast<std::size_t>(column)];
+            const std::string_view tag = row[static_cast<std::size_t>(column)];
             if (!isTimeTag(tag)) continue;
             lines.push_back(lineEntries(static_cast<uint32_t>(timeTagMs(tag)), row[kTextColumn]));
         }
@@ -128,7 +128,7 @@ LyricsForSong lyricsForSong(std::string_view lrcText) {
         result.lrcText += '\n';
     }
     const LrcDocument document = parseLrc(result.lrcText);
-    for (const LyricRow& row : document.rows) {
+    for (const LyricRowView row : document.rows) {
         result.plainText += withoutWordTimes(row[kTextColumn]);
         result.plainText += '\n';
     }
@@ -137,7 +137,7 @@ LyricsForSong lyricsForSong(std::string_view lrcText) {
 }
 
 bool isTimedLrcText(std::string_view text) {
-    return !text.empty() && hasTimedRow(parseLrc(text).rows);
+    return !text.empty() && hasTimedRow(parseLrc(std::string(text)).rows);
 }
 
 std::optional<std::string> storedLrcText(const StoredLyrics& stored) {

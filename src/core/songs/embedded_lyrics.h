@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/lyrics/lyrics_table.h"
+#include "core/lyrics/lrc_rows.h"
 #include "core/songs/song_tags.h"
 
 namespace core {
@@ -19,7 +19,7 @@ LyricsForSong lyricsForSong(std::string_view lrcText);
 
 // The synchronised entries of lyric rows, sorted by time (rows of the same time keep their
 // order). A row has an entry per time tag cell; a text with word times gives the words too.
-std::vector<TimedText> syncedEntries(const std::vector<LyricRow>& rows);
+std::vector<TimedText> syncedEntries(const LrcRows& rows);
 
 // The text has a lyric line with a time tag.
 bool isTimedLrcText(std::string_view text);

@@ -174,6 +174,7 @@ private:
                 if (stretch.startedBy == TransportEvent::Kind::Seek) {
                     result.afterSeekErrorsMs.push_back(error);
                     result.afterSeekSinceMs.push_back(sinceMs);
+                    result.afterSeekClicks.push_back(click.number);
                 }
                 if (stretch.startedBy == TransportEvent::Kind::Speed) {
                     result.afterSpeedChangeErrorsMs.push_back(error);
@@ -239,6 +240,11 @@ private:
                 const int64_t end = before->onset + followUntil(before->onset, frameOf(*before), 1);
                 result.oldAudioMs.push_back(
                     std::max<double>(0, static_cast<double>(heardUs(end) - event.timeUs) / 1000));
+                // Back from the first click after it: where the new audio starts in the song.
+                if (const auto after = firstClickAfter(event.timeUs)) {
+                    result.seekStartFrames.push_back(
+                        frameOf(*after) + followUntil(after->onset, frameOf(*after), -1) + 1);
+                }
             } else if (event.kind == TransportEvent::Kind::Pause) {
                 const auto before = lastClickBefore(event.timeUs);
                 if (before)

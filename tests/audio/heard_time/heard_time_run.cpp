@@ -91,12 +91,11 @@ HeardTimeResult measureHeardTime(const HeardTimeSettings& settings, const std::s
     player.start();
     const std::string output = player.outputName();
     poller.pollFor(settings.firstPlaySeconds);
-    poller.event(Kind::Seek);
-    player.seek(30000);
-    poller.pollFor(settings.afterEventSeconds);
-    poller.event(Kind::Seek);
-    player.seek(12000);
-    poller.pollFor(settings.afterEventSeconds);
+    for (const int32_t ms : settings.seeksMs) {
+        poller.event(Kind::Seek);
+        player.seek(ms);
+        poller.pollFor(settings.afterEventSeconds);
+    }
     poller.event(Kind::Pause);
     player.pauseToggle();
     poller.pollFor(1.0);

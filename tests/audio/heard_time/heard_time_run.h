@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct HeardTimeSettings {
     double afterEventSeconds = 4;  // after each seek and after the resume
     double speed = 1.0;            // from the start
     double speedChangeTo = 0;      // changed to this while playing at the end; 0: no change
+    std::vector<int32_t> seeksMs = {30000, 12000};  // made one after the other while playing
 };
 
 struct HeardTimeResult {
@@ -33,11 +35,13 @@ struct HeardTimeResult {
     std::vector<double> afterSpeedChangeErrorsMs;
     // Per click of the two above: how long after its seek, or the change, it was heard.
     std::vector<double> afterSeekSinceMs;
+    std::vector<int> afterSeekClicks;  // per click after a seek: its number
     std::vector<double> afterSpeedChangeSinceMs;
     // Only where the sink plays the file's own rate, so that samples can be matched:
-    std::vector<double> oldAudioMs;      // per seek: old audio heard after the seek was made
-    std::optional<double> heardTwiceMs;  // across the pause
-    std::optional<double> skippedMs;     // across the pause
+    std::vector<double> oldAudioMs;        // per seek: old audio heard after the seek was made
+    std::vector<int64_t> seekStartFrames;  // per seek: the song frame the new audio starts at
+    std::optional<double> heardTwiceMs;    // across the pause
+    std::optional<double> skippedMs;       // across the pause
 };
 
 // `folder` takes the generated track. Throws std::runtime_error where it cannot record or play.

@@ -1,0 +1,139 @@
+// A time taken from the song's peaks plays what the peaks show: on a private PulseAudio server
+// (started by with_pulse_server.sh) the player is sent to the time of the column where each of a
+// few clicks shows, and the click must be heard at the position the player reports, within 2 ms.
+// Exits 0 when it holds, 1 when not, 77 (skipped) when the machine was too loaded to measure.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/audio_test_support.h"
+#include "audio/engine_peak_reader.h"
+#include "audio/heard_time/click_track.h"
+#include "audio/heard_time/heard_time_run.h"
+
+using namespace core;
+
+namespace {
+
+constexpr int kSkipped = 77;
+constexpr int kRate = 44100;
+constexpr int kTries = 3;
+// The clicks to seek to, by number (a click every 100 ms from 50 ms); not in order, so a seek
+// goes back as well as forward.
+constexpr int kClicks[] = {203, 57, 341, 128};
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+// The song time where a window puts a marker clicked on the click's peak: the start of the first
+// loud column near the click's frame, in whole milliseconds (never after the column's start).
+int32_t markerMs(const SongPeaks& peaks, int64_t clickFrame) {
+    const auto near = static_cast<std::size_t>(clickFrame / peaks.framesPerColumn());
+    for (std::size_t i = near > 8 ? near - 8 : 0; i < near + 8; ++i) {
+        const PeakPair pair = peaks.column(i);
+        if (std::max(-pair.low, pair.high) > 0.25f) {
+            return static_cast<int32_t>(std::floor(peaks.msOfColumn(i)));
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        TempDir folder;
+        // The same track the measuring run writes and plays.
+        const ClickTrack track = makeClickTrack(kRate, 50);
+        writeWav(folder.path("clicks.wav"), track);
+        EnginePeakReader reader({.cacheFolder = ""});
+        const auto peaks = reader.read(folder.path("clicks.wav"));
+        for (int i = 0; i < 6000 && !peaks->complete(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        check(peaks->complete(), "the peaks were read");
+
+        HeardTimeSettings settings;
+        settings.firstPlaySeconds = 2;
+        settings.afterEventSeconds = 1.5;
+        settings.seeksMs.clear();
+        for (const int click : kClicks) {
+            const int64_t frame = track.clickFrames[static_cast<std::size_t>(click)];
+            const double clickMs = 1000.0 * static_cast<double>(frame) / kRate;
+            const int32_t marker = markerMs(*peaks, frame);
+            check(
+                marker >= 0 && clickMs - marker >= 0 && clickMs - marker < peaks->msPerColumn() + 1,
+                "click " + std::to_string(click) + " at " + std::to_string(clickMs) +
+                    " ms: marker at " + std::to_string(marker) + " ms");
+            settings.seeksMs.push_back(marker);
+        }
+
+        HeardTimeResult result;
+        for (int attempt = 1; attempt <= kTries; ++attempt) {
+            TempDir runFolder;
+            result = measureHeardTime(settings, runFolder.path(""));
+            if (result.skipReason.empty()) break;
+            std::printf("%s: %s\n", attempt < kTries ? "starved, trying again" : "SKIP",
+                        result.skipReason.c_str());
+        }
+        if (!result.skipReason.empty()) return failures == 0 ? kSkipped : 1;
+
+        std::printf("   after the seeks (click: error ms, ms since the seek):");
+        for (std::size_t i = 0; i < result.afterSeekClicks.size(); ++i) {
+            std::printf(" %d:%+.2f,%.0f", result.afterSeekClicks[i], result.afterSeekErrorsMs[i],
+                        result.afterSeekSinceMs[i]);
+        }
+        std::printf("\n");
+        // Playback from each marker starts at it: the click is heard from its first sample.
+        check(result.seekStartFrames.size() == std::size(kClicks), "where each seek started");
+        for (std::size_t i = 0; i < result.seekStartFrames.size() && i < std::size(kClicks); ++i) {
+            const int64_t click = track.clickFrames[static_cast<std::size_t>(kClicks[i])];
+            const int64_t marker = (int64_t{settings.seeksMs[i]} * kRate + 999) / 1000;
+            const int64_t start = result.seekStartFrames[i];
+            char text[160];
+            std::snprintf(
+                text, sizeof text,
+                "seek to %d ms started at frame %lld, the marker's %lld, its click's %lld",
+                settings.seeksMs[i], static_cast<long long>(start), static_cast<long long>(marker),
+                static_cast<long long>(click));
+            check(start <= click && click - start <= 2 * kRate / 1000, text);
+        }
+        // The position the player reports agrees with what is heard from the seek on: the first
+        // click measured after each seek. The marker's own click is heard about 3 ms after the
+        // seek, often before the polling thread is back from the seek to ask for the position;
+        // it is then the next click, 100 ms later.
+        for (const int click : kClicks) {
+            std::size_t first = result.afterSeekClicks.size();
+            for (std::size_t i = 0; i < result.afterSeekClicks.size(); ++i) {
+                const int number = result.afterSeekClicks[i];
+                if (number >= click && number < click + 15) {
+                    first = i;
+                    break;
+                }
+            }
+            if (first == result.afterSeekClicks.size() ||
+                result.afterSeekClicks[first] > click + 1) {
+                check(false, "click " + std::to_string(click) + " or the next measured");
+                continue;
+            }
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "click %d after the seek to click %d: position %+.2f ms from its "
+                          "time, within 2 ms",
+                          result.afterSeekClicks[first], click, result.afterSeekErrorsMs[first]);
+            check(std::abs(result.afterSeekErrorsMs[first]) <= 2, text);
+        }
+    } catch (const std::exception& error) {
+        std::printf("FAIL: %s\n", error.what());
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
