@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ using namespace core;
 
 namespace {
 
+// On a server that takes audio a block per cycle, a timing report at most this often while the
+// position is read: enough of them fall late in a cycle within a fraction of a second.
+constexpr int64_t kBlockServerAskNs = 10'000'000;
 // A server that accepts the connection but never answers must not hang the first Play.
 constexpr pa_usec_t kConnectTimeoutUsec = 3 * PA_USEC_PER_SEC;
 
@@ -123,6 +127,8 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
         },
         "the sound server does not answer");
 
+    learnServerKind();
+
     pa_sample_spec sampleFormat{};
     sampleFormat.format = PA_SAMPLE_FLOAT32NE;
     sampleFormat.rate = static_cast<uint32_t>(sampleRate);
@@ -149,6 +155,33 @@ void PulseAudioOutput::connect(int sampleRate, int channels) {
         [](PulseAudioOutput& self) { return pa_stream_get_state(self.stream_) == PA_STREAM_READY; },
         "the sound server refused the stream");
     connected_ = true;
+}
+
+// PipeWire's PulseAudio server takes a block of audio per cycle of its graph and reports it
+// taken at once: its reports are read differently (ServerHeardPosition), and asked for more often,
+// at whatever moments the position is read, so that some fall late in a cycle.
+void PulseAudioOutput::learnServerKind() {
+    struct Answer {
+        PulseAudioOutput* self;
+        bool done = false;
+    } answer{this};
+    pa_operation* operation = pa_context_get_server_info(
+        context_,
+        [](pa_context*, const pa_server_info* info, void* data) {
+            auto* answer = static_cast<Answer*>(data);
+            if (info && info->server_name && std::strstr(info->server_name, "PipeWire"))
+                answer->self->blocksPerCycle_ = true;
+            answer->done = true;
+            pa_threaded_mainloop_signal(answer->self->mainloop_, 0);
+        },
+        &answer);
+    if (!operation) return;
+    // No answer in time: a server that does not tell is read as PulseAudio.
+    while (!answer.done && !timedOut_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
+        pa_threaded_mainloop_wait(mainloop_);
+    if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    position_.setTakesBlocksPerCycle(blocksPerCycle_);
 }
 
 // Waits on the main loop (its lock held) until `ready`, a failure, or the time-out.
@@ -362,6 +395,11 @@ void PulseAudioOutput::setCorked(bool corked) {
 // Not the library's interpolated clock: after a flush its smoother re-learns the playback rate,
 // and for seconds it drifts by milliseconds (the position then drifts against what is heard).
 int64_t PulseAudioOutput::heardFrame() {
+    const int64_t nowNs = steadyNowNs();
+    if (blocksPerCycle_ && nowNs - lastTimingAskNs_ >= kBlockServerAskNs) {
+        lastTimingAskNs_ = nowNs;
+        askForTiming();
+    }
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     std::optional<ServerTimingReport> report;
     // No answer right after a flush or a cork, until the server has told the new indexes.
@@ -373,5 +411,5 @@ int64_t PulseAudioOutput::heardFrame() {
                                  PA_USEC_PER_SEC),
             static_cast<int64_t>(pa_timeval_age(&timing->timestamp)) * 1000, timing->playing != 0};
     }
-    return position_.heardFrame(report, steadyNowNs());
+    return position_.heardFrame(report, nowNs);
 }

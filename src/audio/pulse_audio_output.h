@@ -18,7 +18,9 @@ struct pa_threaded_mainloop;
 // and libpulse interpolates between reports. A restart flushes what the server holds; a pause
 // corks the stream, which keeps what it holds for the resume. Decoding runs ahead on a thread of
 // its own (DecodeAhead); the server's requests are filled from what it has ready. After an
-// underrun the server is asked to hold more (server_buffer).
+// underrun the server is asked to hold more (server_buffer). PipeWire's server counts a block
+// taken at the start of the cycle that plays it and tells no latency for it: there the position
+// comes from the reports made latest in their cycles.
 class PulseAudioOutput final : public AudioOutput {
 public:
     // Throws AudioError when no server answers or it refuses the stream.
@@ -53,6 +55,7 @@ private:
 
     void connect(int sampleRate, int channels);
     void waitUntilReady(bool (*ready)(PulseAudioOutput&), const char* what);
+    void learnServerKind();
     void write(std::size_t bytes) noexcept;
     void setCorked(bool corked);
     void growBuffer() noexcept;
@@ -77,6 +80,8 @@ private:
 
     // Under the main loop's lock.
     ServerHeardPosition position_;
+    bool blocksPerCycle_ = false;  // PipeWire's PulseAudio server
+    int64_t lastTimingAskNs_ = 0;
     bool endTriggered_ = false;
     int64_t underruns_ = 0;
     int64_t bufferUsec_;      // what the server was last asked to hold (server_buffer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -23,6 +24,14 @@ class ServerHeardPosition {
 public:
     explicit ServerHeardPosition(int sampleRate) : sampleRate_(sampleRate) {}
 
+    // A server that takes a whole block into its sink at the start of each cycle of its graph
+    // and counts it taken at once (PipeWire's PulseAudio server): a report made late in a cycle
+    // tells the truth, one made early is ahead by up to a block, and none tells when in the cycle
+    // it was made. The reports of the same stretch of play then describe one line of frames
+    // against time from above, and the lowest of them is the closest, but for a report made
+    // before the server had counted a cycle just begun, which is below.
+    void setTakesBlocksPerCycle(bool blocks) noexcept { blocksPerCycle_ = blocks; }
+
     // Playback goes on from `frame` (start, seek, a change of speed); what the server held is
     // dropped and nothing from there is handed yet.
     void restartAt(int64_t frame);
@@ -43,6 +52,15 @@ public:
 
 private:
     int64_t framesIn(int64_t ns) const;
+    // The frame heard at `nowNs` by the lowest of the recent reports of this stretch of play
+    // (this one, `frame` heard at `atNs`, among them), but for a stray one or two.
+    int64_t lowestOfRecent(int64_t frame, int64_t atNs, int64_t nowNs);
+    void forgetReports() noexcept { reportCount_ = 0; }
+
+    struct HeardAt {
+        int64_t frame;
+        int64_t atNs;
+    };
 
     int sampleRate_;
     int64_t restartFrame_ = 0;
@@ -51,4 +69,9 @@ private:
     std::optional<int64_t> stoppedAtNs_;
     bool reportSinceStop_ = false;
     int64_t lastAnswer_ = 0;
+    bool blocksPerCycle_ = false;
+    static constexpr std::size_t kReportSlots = 64;
+    std::array<HeardAt, kReportSlots> reports_{};
+    std::size_t reportCount_ = 0;  // up to reports_.size(); the newest at reportNext_ - 1
+    std::size_t reportNext_ = 0;
 };

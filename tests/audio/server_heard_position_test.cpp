@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -99,6 +101,73 @@ TEST(ServerHeardPosition, never_goes_back_when_the_sink_takes_audio_back) {
     // Rewound: taken up to 1165, 40 ms of the sink's latency is other audio now.
     EXPECT_EQ(position.heardFrame(report(435, 40, 104, 110, false), 110 * kNsPerMs), 1160);
     EXPECT_EQ(position.heardFrame(report(435, 40, 104, 200, false), 200 * kNsPerMs), 1165);
+}
+
+// PipeWire's PulseAudio server: from 100 ms on, every 20 ms it takes a block of 20 frames into its
+// sink at once and counts it taken; the block is heard from then, so frame t - 100 is heard at t
+// ms. The sink reports no latency. Its reports fall early, late and in between in their cycles.
+// (A second stretch of play starts later, at `startMs`.)
+struct BlockServer {
+    int64_t handed;
+    int64_t startMs;
+    static constexpr int64_t kBlock = 20;
+    int64_t takenBy(int64_t ms) const { return ((ms - startMs) / kBlock + 1) * kBlock; }
+    ServerTimingReport reportAt(int64_t atMs, int64_t nowMs) const {
+        return report(handed - takenBy(atMs), 0, atMs, nowMs);
+    }
+};
+
+// Reports every 7 ms from 1 ms into the first cycle, each read 4 ms later; returns the largest
+// error from 150 ms into the play on (about twenty reports in). The report at `strayMs` into the
+// play, if any, was put together before the server had counted the two cycles begun before it.
+int64_t worstAfterSomeReports(ServerHeardPosition& position, const BlockServer& server,
+                              int64_t restartFrame, int64_t strayMs = -1) {
+    int64_t worst = 0;
+    for (int64_t intoMs = 1; intoMs < 300; intoMs += 7) {
+        const int64_t reportMs = server.startMs + intoMs;
+        const int64_t nowMs = reportMs + 4;
+        ServerTimingReport told = server.reportAt(reportMs, nowMs);
+        if (intoMs == strayMs) told.queuedFrames += 2 * BlockServer::kBlock;
+        const int64_t heard = position.heardFrame(told, nowMs * kNsPerMs);
+        if (intoMs >= 150)
+            worst = std::max(worst, std::abs(heard - restartFrame - (nowMs - server.startMs)));
+    }
+    return worst;
+}
+
+TEST(ServerHeardPosition, takes_the_latest_in_a_cycle_of_the_reports_of_a_block_server) {
+    const struct {
+        const char* name;
+        bool blocksPerCycle;
+        int64_t strayMs;
+        int64_t least, most;  // the worst error's bounds, in frames
+    } cases[] = {
+        {"read as a block server", true, -1, 0, 2},
+        {"one report stray by two cycles", true, 127, 0, 2},
+        {"read as PulseAudio", false, -1, 15, BlockServer::kBlock},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerHeardPosition position(kRate);
+        position.setTakesBlocksPerCycle(c.blocksPerCycle);
+        position.restartAt(0);
+        position.handed(600);
+        const int64_t worst = worstAfterSomeReports(position, {600, 100}, 0, c.strayMs);
+        EXPECT_GE(worst, c.least);
+        EXPECT_LE(worst, c.most);
+    }
+}
+
+// A seek starts a new line of frames against time: the reports before it say nothing of it.
+TEST(ServerHeardPosition, forgets_the_reports_before_a_restart_on_a_block_server) {
+    ServerHeardPosition position(kRate);
+    position.setTakesBlocksPerCycle(true);
+    position.restartAt(0);
+    position.handed(600);
+    worstAfterSomeReports(position, {600, 100}, 0);
+    position.restartAt(5000);
+    position.handed(600);
+    EXPECT_LE(worstAfterSomeReports(position, {600, 500}, 5000), 2);
 }
 
 }  // namespace

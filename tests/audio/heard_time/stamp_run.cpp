@@ -77,6 +77,8 @@ StampRunResult measureStamps(const StampRunSettings& settings, const std::string
         const std::optional<double> heardMs =
             songTimeHeardAt(heard.clicks, press.atUs, settings.speed);
         const std::string stamp = grid->gridModel()->cell(0, press.row);
+        if (core::isTimeTag(stamp))
+            result.stamped.push_back({press.atUs, static_cast<double>(core::timeTagMs(stamp))});
         if (!heardMs) {
             ++unheard;
             continue;

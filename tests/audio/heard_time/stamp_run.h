@@ -24,7 +24,13 @@ struct StampRunResult {
     std::string skipReason;
     int64_t underruns = 0;         // the output ran out of audio while the presses were made
     std::vector<double> errorsMs;  // stamp minus the song time heard at the press, per press
-    double longestPressUs = 0;     // the longest a press took to be handled
+    // The presses handled in time and their stamps, for another reference to judge.
+    struct Stamped {
+        int64_t atUs;  // the steady clock halfway through the press
+        double stampMs;
+    };
+    std::vector<Stamped> stamped;
+    double longestPressUs = 0;  // the longest a press took to be handled
     // How long after the recording's clock says a click was heard its samples reached the
     // recorder (least and median over the clicks). Below zero the clock is wrong: it puts the
     // click after the moment it was already recorded.
