@@ -1,28 +1,19 @@
 #include "app/main_window/banner_wipe.h"
 
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "app/document_encoding.h"
+#include "app/widgets/frame_interval.h"
 #include "core/session/session.h"
 #include "core/songs/audio_player.h"
 #include "core/timing/sung_part.h"
 
 namespace {
 
-constexpr qreal kUsualRefreshHz = 60;
 // A frame at least this often while the line moves, whatever it waits for.
 constexpr int kLongestWaitMs = 1000;
-
-// One frame of the screen the banner is on.
-int frameIntervalMs(const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    const qreal hz =
-        screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : kUsualRefreshHz;
-    return std::clamp(int(std::lround(1000 / hz)), 4, 50);
-}
 
 }  // namespace
 

@@ -1,25 +1,17 @@
 #include "app/waveform/strip_frames.h"
 
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 #include "app/waveform/waveform_strip.h"
+#include "app/widgets/frame_interval.h"
 #include "core/session/session.h"
 #include "core/songs/audio_player.h"
 
 namespace {
 
-constexpr qreal kUsualRefreshHz = 60;
 // A frame at least this often while the song plays, however slowly the cursor moves.
 constexpr int kLongestWaitMs = 1000;
-
-int frameIntervalMs(const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    const qreal hz =
-        screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : kUsualRefreshHz;
-    return std::clamp(int(std::lround(1000 / hz)), 4, 50);
-}
 
 }  // namespace
 
