@@ -103,7 +103,8 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
         const std::string_view line = trimLine(rawLine);
         if (line.empty()) continue;
         // Most lines begin with a stamp's tag, which no header line does.
-        if (line.size() < kTimeTagWidth || !lines_detail::isStampTag(line.data())) {
+        const bool stamped = line.size() >= kTimeTagWidth && lines_detail::isStampTag(line.data());
+        if (!stamped) {
             const HeaderKey key = headerKey(line);
             applyHeaderLine(key, line, document.header);
             // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one); it
@@ -116,7 +117,7 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
             }
         }
         if (document.rows.size() == maxRows) throwTooManyLyricLines();
-        const LineTags tags(line);
+        const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
         const auto start = static_cast<std::size_t>(line.data() - bytes.data());
         document.rows.addRow(start, {start + tags.end(0), start + tags.end(1), start + tags.end(2),
                                      start + tags.end(3), start + line.size()});
