@@ -67,10 +67,9 @@ private:
     void readBlock();  // sets ends_ for the block at block_
 
     std::string_view data_;
-    std::size_t position_ = 0;         // where the next line starts
-    std::size_t block_ = 0;            // where the block of `ends_` starts
-    std::uint64_t ends_ = 0;           // its line ends not yet taken, one bit each
-    std::uint64_t crBeforeBlock_ = 0;  // 1 when the byte before the block is a CR
+    std::size_t position_ = 0;  // where the next line starts
+    std::size_t block_ = 0;     // where the block of `ends_` starts
+    std::uint64_t ends_ = 0;    // its CRs and LFs not yet passed, one bit each
     bool done_ = false;
 };
 
