@@ -23,29 +23,19 @@ std::size_t findByte(std::string_view data, char byte, std::size_t from) {
     return static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
 }
 
-// One bit for each CR and one for each LF among the 64 bytes at `at`.
-struct LineEndBits {
-    std::uint64_t cr = 0;
-    std::uint64_t lf = 0;
-};
-
-LineEndBits lineEndBits(const char* at) {
-    LineEndBits bits;
+// One bit for each CR or LF among the 64 bytes at `at`.
+std::uint64_t lineEndBits(const char* at) {
+    std::uint64_t bits = 0;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (int part = 0; part < 4; ++part) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-        const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        bits.cr |= std::uint64_t{crs} << (16 * part);
-        bits.lf |= std::uint64_t{lfs} << (16 * part);
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf));
+        bits |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(ends))} << (16 * part);
     }
 #else
-    for (unsigned i = 0; i < 64; ++i) {
-        bits.cr |= std::uint64_t{at[i] == '\r'} << i;
-        bits.lf |= std::uint64_t{at[i] == '\n'} << i;
-    }
+    for (unsigned i = 0; i < 64; ++i) bits |= std::uint64_t{at[i] == '\r' || at[i] == '\n'} << i;
 #endif
     return bits;
 }
@@ -94,19 +84,16 @@ LineSplitter::LineSplitter(std::string_view data) : data_(withoutUtf8Bom(data)) 
 }
 
 void LineSplitter::readBlock() {
-    LineEndBits bits;
+    // The LF of a CR LF is marked too: next() steps over it, and the bit, now before position_,
+    // is passed over.
     if (data_.size() - block_ >= kBlock) {
-        bits = lineEndBits(data_.data() + block_);
+        ends_ = lineEndBits(data_.data() + block_);
     } else {
         // The last few bytes, behind zeros that are no line end.
         char tail[kBlock] = {};
         std::memcpy(tail, data_.data() + block_, data_.size() - block_);
-        bits = lineEndBits(tail);
+        ends_ = lineEndBits(tail);
     }
-    // The LF of a CR LF ends no line of its own, so a line takes one bit: a CR as the block's
-    // last byte is carried to the next one.
-    ends_ = bits.cr | (bits.lf & ~((bits.cr << 1) | crBeforeBlock_));
-    crBeforeBlock_ = bits.cr >> (kBlock - 1);
 }
 
 bool isOffsetHeader(std::string_view line) {

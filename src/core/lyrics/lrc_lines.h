@@ -67,10 +67,9 @@ private:
     void readBlock();  // sets ends_ for the block at block_
 
     std::string_view data_;
-    std::size_t position_ = 0;         // where the next line starts
-    std::size_t block_ = 0;            // where the block of `ends_` starts
-    std::uint64_t ends_ = 0;           // its line ends not yet taken, one bit each
-    std::uint64_t crBeforeBlock_ = 0;  // 1 when the byte before the block is a CR
+    std::size_t position_ = 0;  // where the next line starts
+    std::size_t block_ = 0;     // where the block of `ends_` starts
+    std::uint64_t ends_ = 0;    // its CRs and LFs not yet passed, one bit each
     bool done_ = false;
 };
 
@@ -151,8 +150,30 @@ class LineTags {
 public:
     // Takes up to four tags (see tagWidth), one after the other; the rest of the line is the
     // text, maybe empty or beginning with "[". Inlined, as LineSplitter::next is.
-    [[gnu::always_inline]] explicit LineTags(std::string_view line) : line_(line) {
-        std::size_t at = 0;
+    [[gnu::always_inline]] explicit LineTags(std::string_view line) : line_(line) { take(0); }
+    // The same, for a line the caller already saw begin with a stamp's tag ("[mm:ss.xx]"): that
+    // tag is not tested again.
+    struct StampFirst {};
+    [[gnu::always_inline]] LineTags(std::string_view line, StampFirst) : line_(line), count_(1) {
+        ends_[0] = kTimeTagWidth;
+        take(kTimeTagWidth);
+    }
+
+    int count() const { return count_; }
+    // Tag j (0-based); empty when the line has fewer tags.
+    std::string_view tag(int j) const {
+        if (j >= count_) return {};
+        const std::size_t start = j == 0 ? 0 : ends_[static_cast<std::size_t>(j - 1)];
+        return line_.substr(start, ends_[static_cast<std::size_t>(j)] - start);
+    }
+    // Where tag j ends in the line: where the tags before it end when the line has fewer.
+    std::size_t end(int j) const { return ends_[static_cast<std::size_t>(j)]; }
+    std::string_view text() const { return line_.substr(ends_[kMaxTagsPerLine - 1]); }
+
+private:
+    // Takes tags from `at` on, after the count_ tags already taken.
+    [[gnu::always_inline]] void take(std::size_t at) {
+        const std::string_view line = line_;
         // Both tag forms begin with "[", so a text is told at its first byte.
         while (count_ < kMaxTagsPerLine && at < line.size() && line[at] == '[') {
             const std::size_t width =
@@ -170,18 +191,6 @@ public:
         }
     }
 
-    int count() const { return count_; }
-    // Tag j (0-based); empty when the line has fewer tags.
-    std::string_view tag(int j) const {
-        if (j >= count_) return {};
-        const std::size_t start = j == 0 ? 0 : ends_[static_cast<std::size_t>(j - 1)];
-        return line_.substr(start, ends_[static_cast<std::size_t>(j)] - start);
-    }
-    // Where tag j ends in the line: where the tags before it end when the line has fewer.
-    std::size_t end(int j) const { return ends_[static_cast<std::size_t>(j)]; }
-    std::string_view text() const { return line_.substr(ends_[kMaxTagsPerLine - 1]); }
-
-private:
     std::string_view line_;
     int count_ = 0;
     std::array<std::uint32_t, kMaxTagsPerLine> ends_{};  // where each tag ends

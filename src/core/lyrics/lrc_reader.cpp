@@ -5,6 +5,7 @@
 
 #include "core/lyrics/lrc_lines.h"
 #include "core/lyrics/lyrics_file.h"
+#include "core/lyrics/text_file.h"
 #include "core/lyrics/utf8.h"
 
 namespace core {
@@ -88,12 +89,10 @@ void keepLine(FileLayout& layout, KeptLine line) {
     layout.lines.push_back(std::move(line));
 }
 
-}  // namespace
-
-LrcDocument parseLrc(std::string data, std::size_t maxRows) {
+// The rows keep the file's bytes and point into them: no line is copied.
+LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     LrcDocument document;
-    // The rows keep the file's bytes and point into them: no line is copied.
-    document.rows = LrcRows(std::move(data));
+    document.rows = std::move(rows);
     const std::string_view bytes = document.rows.bytes();
     // Most lines are a few dozen bytes: a guess that spares regrowing the table most times.
     document.rows.reserve(std::min(bytes.size() / 48 + 16, maxRows));
@@ -104,7 +103,8 @@ LrcDocument parseLrc(std::string data, std::size_t maxRows) {
         const std::string_view line = trimLine(rawLine);
         if (line.empty()) continue;
         // Most lines begin with a stamp's tag, which no header line does.
-        if (line.size() < kTimeTagWidth || !lines_detail::isStampTag(line.data())) {
+        const bool stamped = line.size() >= kTimeTagWidth && lines_detail::isStampTag(line.data());
+        if (!stamped) {
             const HeaderKey key = headerKey(line);
             applyHeaderLine(key, line, document.header);
             // A header line makes no row, unless a tag starts it (as "[ti:abcde]x" has one); it
@@ -117,7 +117,7 @@ LrcDocument parseLrc(std::string data, std::size_t maxRows) {
             }
         }
         if (document.rows.size() == maxRows) throwTooManyLyricLines();
-        const LineTags tags(line);
+        const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
         const auto start = static_cast<std::size_t>(line.data() - bytes.data());
         document.rows.addRow(start, {start + tags.end(0), start + tags.end(1), start + tags.end(2),
                                      start + tags.end(3), start + line.size()});
@@ -125,8 +125,15 @@ LrcDocument parseLrc(std::string data, std::size_t maxRows) {
     return document;
 }
 
+}  // namespace
+
+LrcDocument parseLrc(std::string data, std::size_t maxRows) {
+    return parseRows(LrcRows(std::move(data)), maxRows);
+}
+
 LrcDocument readLrcFile(const std::string& path) {
-    return parseLrc(readLyricsFile(path));
+    FileBuffer bytes = readLyricsBuffer(path);
+    return parseRows(LrcRows(std::move(bytes.data), bytes.size), kNoRowLimit);
 }
 
 }  // namespace core

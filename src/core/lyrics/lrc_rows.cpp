@@ -1,6 +1,7 @@
 #include "core/lyrics/lrc_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -8,7 +9,7 @@ namespace core {
 
 namespace {
 
-void checkOffsets(const std::string& bytes) {
+void checkOffsets(std::string_view bytes) {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("lyric rows over 4 GiB");
     }
@@ -16,8 +17,25 @@ void checkOffsets(const std::string& bytes) {
 
 }  // namespace
 
-LrcRows::LrcRows(std::string bytes) : bytes_(std::move(bytes)) {
-    checkOffsets(bytes_);
+LrcRows::LrcRows(std::string bytes) : text_(std::move(bytes)) {
+    checkOffsets(text_);
+}
+
+LrcRows::LrcRows(std::unique_ptr<char[]> bytes, std::size_t size)
+    : buffer_(std::move(bytes)), bufferSize_(size) {
+    checkOffsets(this->bytes());
+}
+
+LrcRows::LrcRows(const LrcRows& other) : text_(other.bytes()), rows_(other.rows_) {}
+
+LrcRows& LrcRows::operator=(const LrcRows& other) {
+    if (this != &other) {
+        text_ = other.bytes();
+        buffer_.reset();
+        bufferSize_ = 0;
+        rows_ = other.rows_;
+    }
+    return *this;
 }
 
 LrcRows::LrcRows(std::initializer_list<LyricRow> rows) {
@@ -29,13 +47,19 @@ bool LrcRows::operator==(const LrcRows& other) const {
 }
 
 void LrcRows::push_back(const LyricRow& row) {
-    const std::size_t start = bytes_.size();
+    if (buffer_) {
+        // Rows added to a file's rows: the file's bytes move into the growable string.
+        text_.assign(buffer_.get(), bufferSize_);
+        buffer_.reset();
+        bufferSize_ = 0;
+    }
+    const std::size_t start = text_.size();
     std::array<std::size_t, kGridColumns> ends{};
     for (std::size_t c = 0; c < kGridColumns; ++c) {
-        bytes_ += row[c];
-        ends[c] = bytes_.size();
+        text_ += row[c];
+        ends[c] = text_.size();
     }
-    checkOffsets(bytes_);
+    checkOffsets(text_);
     addRow(start, ends);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,20 @@ public:
     // Rows over `bytes`: add them with addRow, giving offsets into these bytes. Raises
     // std::length_error for 4 GiB or more, which no offset here could reach.
     explicit LrcRows(std::string bytes);
+    // Rows over `size` bytes at `bytes`, taken over as they are.
+    LrcRows(std::unique_ptr<char[]> bytes, std::size_t size);
     // Rows made in code, their cells copied.
     LrcRows(std::initializer_list<LyricRow> rows);
+    LrcRows(const LrcRows& other);
+    LrcRows& operator=(const LrcRows& other);
+    LrcRows(LrcRows&&) noexcept = default;
+    LrcRows& operator=(LrcRows&&) noexcept = default;
+    ~LrcRows() = default;
 
     // The block the rows' offsets point into.
-    std::string_view bytes() const { return bytes_; }
+    std::string_view bytes() const {
+        return buffer_ ? std::string_view(buffer_.get(), bufferSize_) : std::string_view(text_);
+    }
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
     void reserve(std::size_t rows) { rows_.reserve(rows); }
@@ -37,9 +47,10 @@ public:
     LyricRowView operator[](std::size_t i) const {
         const Cells& row = rows_[i];
         LyricRowView cells;
+        const char* const data = bytes().data();
         std::uint32_t start = row.start;
         for (std::size_t c = 0; c < kGridColumns; ++c) {
-            cells[c] = std::string_view(bytes_.data() + start, row.ends[c] - start);
+            cells[c] = std::string_view(data + start, row.ends[c] - start);
             start = row.ends[c];
         }
         return cells;
@@ -101,7 +112,10 @@ private:
         std::array<std::uint32_t, kGridColumns> ends;
     };
 
-    std::string bytes_;
+    // The bytes are either the file's, read into buffer_ (never zero-filled first), or text_.
+    std::string text_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_ = 0;
     std::vector<Cells> rows_;
 };
 

@@ -1,5 +1,7 @@
 #include "core/lyrics/lyrics_file.h"
 
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "core/lyrics/text_file.h"
@@ -12,6 +14,18 @@ std::string readLyricsFile(const std::string& path) {
     std::string bytes = readFileBytes(path, kMaxLyricsFileBytes);
     if (std::optional<std::string> decoded = utf32FileAsUtf8(bytes)) return std::move(*decoded);
     if (std::optional<std::string> decoded = utf16FileAsUtf8(bytes)) return std::move(*decoded);
+    return bytes;
+}
+
+FileBuffer readLyricsBuffer(const std::string& path) {
+    FileBuffer bytes = readFileBuffer(path, kMaxLyricsFileBytes);
+    std::optional<std::string> decoded = utf32FileAsUtf8(bytes.view());
+    if (!decoded) decoded = utf16FileAsUtf8(bytes.view());
+    if (decoded) {
+        bytes.data = std::make_unique_for_overwrite<char[]>(decoded->size());
+        bytes.size = decoded->size();
+        std::memcpy(bytes.data.get(), decoded->data(), decoded->size());
+    }
     return bytes;
 }
 

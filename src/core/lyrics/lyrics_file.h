@@ -16,4 +16,8 @@ inline constexpr std::size_t kMaxLyricsFileBytes = std::size_t{100} * 1024 * 102
 
 std::string readLyricsFile(const std::string& path);
 
+struct FileBuffer;
+// The same bytes, kept in storage the read did not have to zero-fill first.
+FileBuffer readLyricsBuffer(const std::string& path);
+
 }  // namespace core

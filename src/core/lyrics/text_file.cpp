@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/error_text.h"
@@ -114,7 +116,10 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
+namespace {
+
+// Opens `path` for reading the whole of it and returns the size it reports; see readFileBytes.
+UniqueFd openForReading(const std::string& path, std::size_t maxBytes, std::size_t& reported) {
     // Non-blocking, so that opening a named pipe without a writer cannot hang the window.
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) throwIoError(errno);
@@ -124,33 +129,67 @@ std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
     // A pipe may never end and a device like /dev/zero never does: reading one would hang or
     // fill the memory. Lyrics come from files.
     if (!S_ISREG(info.st_mode)) throwIoError(EACCES);
-
-    // One byte more than the size the file reports, so a read that fills it shows that the
-    // file grew; files that report no size (/proc) grow the buffer as they go.
-    const auto reported = static_cast<std::size_t>(info.st_size);
+    reported = static_cast<std::size_t>(info.st_size);
     // Refused before anything is allocated: a huge file would freeze the window for a long
     // time and could exhaust the memory.
     if (reported > maxBytes) throw IoError(fileTooLargeMessage(maxBytes));
-    std::string bytes(reported + 1, '\0');
+    return file;
+}
+
+// Reads the file into a buffer of `capacity` bytes, which `grow(size)` enlarges keeping what
+// was read; returns the bytes read. One byte more than the size the file reports is asked for
+// first, so a read that fills it shows that the file grew; files that report no size (/proc)
+// grow the buffer as they go.
+template <typename Grow>
+std::size_t readAll(int fd, std::size_t maxBytes, char* data, std::size_t capacity, Grow grow) {
     std::size_t filled = 0;
     for (;;) {
         if (filled > maxBytes) throw IoError(fileTooLargeMessage(maxBytes));
-        if (filled == bytes.size()) {
+        if (filled == capacity) {
             // One byte past the limit at most: enough to tell that the file is too large.
-            std::size_t grown = bytes.size() * 2 + 65536;
+            std::size_t grown = capacity * 2 + 65536;
             if (maxBytes < grown - 1) grown = maxBytes + 1;
-            bytes.resize(grown);
+            data = grow(grown, filled);
+            capacity = grown;
         }
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t got = ::read(fd, data + filled, capacity - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             throwIoError(errno);
         }
-        if (got == 0) break;
+        if (got == 0) return filled;
         filled += static_cast<std::size_t>(got);
     }
+}
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
+    std::size_t reported = 0;
+    const UniqueFd file = openForReading(path, maxBytes, reported);
+    std::string bytes(reported + 1, '\0');
+    const std::size_t filled = readAll(file.get(), maxBytes, bytes.data(), bytes.size(),
+                                       [&](std::size_t size, std::size_t) {
+                                           bytes.resize(size);
+                                           return bytes.data();
+                                       });
     bytes.resize(filled);
     return bytes;
+}
+
+FileBuffer readFileBuffer(const std::string& path, std::size_t maxBytes) {
+    std::size_t reported = 0;
+    const UniqueFd file = openForReading(path, maxBytes, reported);
+    FileBuffer buffer;
+    buffer.data = std::make_unique_for_overwrite<char[]>(reported + 1);
+    buffer.size = readAll(file.get(), maxBytes, buffer.data.get(), reported + 1,
+                          [&](std::size_t size, std::size_t filled) {
+                              auto grown = std::make_unique_for_overwrite<char[]>(size);
+                              std::memcpy(grown.get(), buffer.data.get(), filled);
+                              buffer.data = std::move(grown);
+                              return buffer.data.get();
+                          });
+    return buffer;
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,17 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 // refused before any of it is read (and one that grows past it while read) with the message
 // "文件太大（超过100 MB），不能打开!", the limit in it.
 std::string readFileBytes(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
+
+// File bytes in storage that is not zero-filled before the read: filling a string first costs
+// as much as the read itself for a large file.
+struct FileBuffer {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+// As readFileBytes, into a FileBuffer.
+FileBuffer readFileBuffer(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
 
 // The system calls of a save that can fail part-way; tests pass their own to make them fail.
 struct FileWriteCalls {
