@@ -7,8 +7,6 @@
 // and the paints of any other widget.
 // Usage: banner_wipe_bench [seconds per song, default 20] [bar]
 //   bar: the banner on a tool bar of a main window, as the window has it, instead of on its own.
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -31,6 +29,7 @@
 #include "core/timing/preview_loader.h"
 #include "core/timing/preview_tick.h"
 #include "core/timing/time_text.h"
+#include "paint_counter.h"
 
 namespace {
 
@@ -71,42 +70,6 @@ std::string makeSong(int seconds, bool wordTimed) {
     }
     return file;
 }
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// The paints of the banner and of every other widget while it counts.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QWidget& banner) : banner_(banner) {}
-    int bannerPaints = 0;
-    int wholeBannerPaints = 0;
-    int64_t bannerPixels = 0;
-    int otherPaints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint) return false;
-        if (watched != &banner_) {
-            ++otherPaints;
-            return false;
-        }
-        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
-        ++bannerPaints;
-        wholeBannerPaints += region.boundingRect().contains(banner_.rect()) ? 1 : 0;
-        for (const QRect& rect : region) bannerPixels += int64_t{rect.width()} * rect.height();
-        return false;
-    }
-
-private:
-    const QWidget& banner_;
-};
 
 struct Figures {
     double cpuShare;
@@ -172,8 +135,8 @@ public:
 
 void printPaints(const PaintCounter& paints, int seconds) {
     std::printf("  paints: banner %.1f/s (%d of the whole banner, %.0f pixels/s), others %.1f/s\n",
-                double(paints.bannerPaints) / seconds, paints.wholeBannerPaints,
-                double(paints.bannerPixels) / seconds, double(paints.otherPaints) / seconds);
+                double(paints.paints) / seconds, paints.wholePaints,
+                double(paints.pixels) / seconds, double(paints.otherPaints) / seconds);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 // the paints of the other widgets. With a file name, also saves the window with the strip shown
 // 40 s across, mid-song.
 // Usage: waveform_strip_bench [seconds per run, default 20] [screenshot.png]
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -27,6 +25,7 @@
 #include "core/lyrics/lyrics_format.h"
 #include "core/songs/audio_player.h"
 #include "core/timing/time_text.h"
+#include "paint_counter.h"
 
 namespace {
 
@@ -96,39 +95,6 @@ public:
         return peaks;
     }
     void cancel() override {}
-};
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QWidget& strip) : strip_(strip) {}
-    int stripPaints = 0;
-    int64_t stripPixels = 0;
-    int otherPaints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint) return false;
-        if (watched != &strip_) {
-            ++otherPaints;
-            return false;
-        }
-        ++stripPaints;
-        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-            stripPixels += int64_t{rect.width()} * rect.height();
-        return false;
-    }
-
-private:
-    const QWidget& strip_;
 };
 
 // The song and its lyrics side by side, a line every 4 s.
@@ -218,7 +184,7 @@ int main(int argc, char** argv) {
         std::printf("%-28s CPU %5.2f %% of a core", run.name, cpu);
         if (run.strip) std::printf(" (the strip: %+.2f %%)", cpu - hiddenCpu);
         std::printf("\n  paints: strip %.1f/s (%.0f pixels/s), pictures %d, others %.1f/s\n",
-                    double(paints.stripPaints) / seconds, double(paints.stripPixels) / seconds,
+                    double(paints.paints) / seconds, double(paints.pixels) / seconds,
                     form->waveformStrip->picturesDrawn() - picturesBefore,
                     double(paints.otherPaints) / seconds);
     }

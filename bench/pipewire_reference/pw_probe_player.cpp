@@ -9,53 +9,18 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
-
-const pw_stream_events& probeEvents() {
-    static const pw_stream_events events = [] {
-        pw_stream_events e{};
-        e.version = PW_VERSION_STREAM_EVENTS;
-        e.process = [](void* self) { PwProbePlayer::onProcessFor(self); };
-        return e;
-    }();
-    return events;
-}
-
-}  // namespace
-
 void PwProbePlayer::onProcessFor(void* self) {
     static_cast<PwProbePlayer*>(self)->process();
 }
 
 PwProbePlayer::PwProbePlayer(const std::string& sinkName, int rate) : rate_(rate) {
-    pw_init(nullptr, nullptr);
-    loop_ = pw_thread_loop_new("tunemark-probe", nullptr);
-    if (!loop_) throw std::runtime_error("cannot start PipeWire's loop");
     pw_properties* properties = pw_properties_new(
         PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Playback", PW_KEY_MEDIA_ROLE,
         "Production", PW_KEY_TARGET_OBJECT, sinkName.c_str(), PW_KEY_NODE_LATENCY, "8192/48000",
         PW_KEY_NODE_NAME, "tunemark-probe", nullptr);
-    stream_ = pw_stream_new_simple(pw_thread_loop_get_loop(loop_), "Tunemark probe", properties,
-                                   &probeEvents(), this);
-    if (!stream_) {
-        close();
-        throw std::runtime_error("cannot make a PipeWire stream");
-    }
-    uint8_t buffer[1024];
-    spa_pod_builder builder{};
-    spa_pod_builder_init(&builder, buffer, sizeof(buffer));
-    spa_audio_info_raw info{};
-    info.format = SPA_AUDIO_FORMAT_F32;
-    info.rate = static_cast<uint32_t>(rate);
-    info.channels = 1;
-    const spa_pod* params[1] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
-    const auto flags = static_cast<pw_stream_flags>(
-        PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
-    if (pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0 ||
-        pw_thread_loop_start(loop_) < 0) {
-        close();
-        throw std::runtime_error("cannot play into the sink through PipeWire");
-    }
+    pw_ = openMonoStream("tunemark-probe", "Tunemark probe", properties,
+                         processEventsFor<PwProbePlayer>(), this, PW_DIRECTION_OUTPUT, rate,
+                         "cannot play into the sink through PipeWire");
 }
 
 PwProbePlayer::~PwProbePlayer() {
@@ -63,15 +28,7 @@ PwProbePlayer::~PwProbePlayer() {
 }
 
 void PwProbePlayer::close() {
-    if (!loop_) return;
-    pw_thread_loop_lock(loop_);
-    if (stream_) pw_stream_disconnect(stream_);
-    pw_thread_loop_unlock(loop_);
-    pw_thread_loop_stop(loop_);
-    if (stream_) pw_stream_destroy(stream_);
-    stream_ = nullptr;
-    pw_thread_loop_destroy(loop_);
-    loop_ = nullptr;
+    closeMonoStream(pw_);
 }
 
 void PwProbePlayer::play(int count, int spacingMs) {
@@ -90,11 +47,11 @@ std::vector<int64_t> PwProbePlayer::presentedNs() const {
 }
 
 void PwProbePlayer::process() {
-    pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
+    pw_buffer* buffer = pw_stream_dequeue_buffer(pw_.stream);
     if (!buffer) return;
     spa_data& data = buffer->buffer->datas[0];
     if (!data.data) {
-        pw_stream_queue_buffer(stream_, buffer);
+        pw_stream_queue_buffer(pw_.stream, buffer);
         return;
     }
     uint64_t frames = data.maxsize / sizeof(float);
@@ -103,7 +60,7 @@ void PwProbePlayer::process() {
     std::fill(samples, samples + frames, 0.0f);
     if (armed_.load() && played_.load() < kMaxPulses && frames > 0) {
         pw_time time{};
-        pw_stream_get_time_n(stream_, &time, sizeof(time));
+        pw_stream_get_time_n(pw_.stream, &time, sizeof(time));
         samples[0] = 0.9f;
         // The first sample of what is queued now is presented after the delay, once what is
         // already queued has played.
@@ -119,5 +76,5 @@ void PwProbePlayer::process() {
     data.chunk->offset = 0;
     data.chunk->stride = sizeof(float);
     data.chunk->size = static_cast<uint32_t>(frames * sizeof(float));
-    pw_stream_queue_buffer(stream_, buffer);
+    pw_stream_queue_buffer(pw_.stream, buffer);
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-struct pw_stream;
-struct pw_thread_loop;
+#include "pipewire_reference/pw_mono_stream.h"
 
 // Plays single-sample pulses into a sink through a native stream and notes when PipeWire says
 // each is presented: the cycle's time plus the stream's delay to the device (pw_time). The
@@ -32,8 +31,7 @@ private:
     void close();
 
     int rate_;
-    pw_thread_loop* loop_ = nullptr;
-    pw_stream* stream_ = nullptr;
+    PwMonoStream pw_;
     std::atomic<bool> armed_{false};
     std::atomic<int> played_{0};
     static constexpr int kMaxPulses = 16;

@@ -12,20 +12,6 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
-
-const pw_stream_events& streamEvents() {
-    static const pw_stream_events events = [] {
-        pw_stream_events e{};
-        e.version = PW_VERSION_STREAM_EVENTS;
-        e.process = [](void* self) { PwReferenceRecorder::onProcessFor(self); };
-        return e;
-    }();
-    return events;
-}
-
-}  // namespace
-
 void PwReferenceRecorder::onProcessFor(void* self) {
     static_cast<PwReferenceRecorder*>(self)->process();
 }
@@ -36,36 +22,15 @@ PwReferenceRecorder::PwReferenceRecorder(const std::string& sinkName, int rate, 
       blocks_(new Block[static_cast<std::size_t>(maxSeconds) * 2000]),
       capacity_(int64_t{rate} * maxSeconds),
       blockCapacity_(int64_t{maxSeconds} * 2000) {
-    pw_init(nullptr, nullptr);
-    loop_ = pw_thread_loop_new("tunemark-reference", nullptr);
-    if (!loop_) throw std::runtime_error("cannot start PipeWire's loop");
     // Follows the graph's block size rather than setting one: a native client asking for a small
     // latency would change what is measured.
     pw_properties* properties = pw_properties_new(
         PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE,
         "Production", PW_KEY_TARGET_OBJECT, sinkName.c_str(), PW_KEY_STREAM_CAPTURE_SINK, "true",
         PW_KEY_NODE_LATENCY, "8192/48000", PW_KEY_NODE_NAME, "tunemark-reference", nullptr);
-    stream_ = pw_stream_new_simple(pw_thread_loop_get_loop(loop_), "Tunemark reference", properties,
-                                   &streamEvents(), this);
-    if (!stream_) {
-        pw_thread_loop_destroy(loop_);
-        throw std::runtime_error("cannot make a PipeWire stream");
-    }
-    uint8_t buffer[1024];
-    spa_pod_builder builder{};
-    spa_pod_builder_init(&builder, buffer, sizeof(buffer));
-    spa_audio_info_raw info{};
-    info.format = SPA_AUDIO_FORMAT_F32;
-    info.rate = static_cast<uint32_t>(rate);
-    info.channels = 1;
-    const spa_pod* params[1] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
-    const auto flags = static_cast<pw_stream_flags>(
-        PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
-    if (pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, flags, params, 1) < 0 ||
-        pw_thread_loop_start(loop_) < 0) {
-        finish();
-        throw std::runtime_error("cannot record the sink's monitor through PipeWire");
-    }
+    pw_ = openMonoStream("tunemark-reference", "Tunemark reference", properties,
+                         processEventsFor<PwReferenceRecorder>(), this, PW_DIRECTION_INPUT, rate,
+                         "cannot record the sink's monitor through PipeWire");
     // Linked by the session manager; the first buffers say it is.
     for (int i = 0; i < 300 && blockCount_.load() < 5; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -81,8 +46,8 @@ PwReferenceRecorder::~PwReferenceRecorder() {
 
 void PwReferenceRecorder::process() {
     pw_time time{};
-    pw_stream_get_time_n(stream_, &time, sizeof(time));
-    pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
+    pw_stream_get_time_n(pw_.stream, &time, sizeof(time));
+    pw_buffer* buffer = pw_stream_dequeue_buffer(pw_.stream);
     if (!buffer) return;
     const spa_data& data = buffer->buffer->datas[0];
     if (data.data && data.chunk) {
@@ -112,19 +77,11 @@ void PwReferenceRecorder::process() {
             blockCount_.store(block + 1, std::memory_order_release);
         }
     }
-    pw_stream_queue_buffer(stream_, buffer);
+    pw_stream_queue_buffer(pw_.stream, buffer);
 }
 
 void PwReferenceRecorder::finish() {
-    if (!loop_) return;
-    pw_thread_loop_lock(loop_);
-    if (stream_) pw_stream_disconnect(stream_);
-    pw_thread_loop_unlock(loop_);
-    pw_thread_loop_stop(loop_);
-    if (stream_) pw_stream_destroy(stream_);
-    stream_ = nullptr;
-    pw_thread_loop_destroy(loop_);
-    loop_ = nullptr;
+    closeMonoStream(pw_);
 }
 
 std::vector<float> PwReferenceRecorder::samples() const {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-struct pw_stream;
-struct pw_thread_loop;
+#include "pipewire_reference/pw_mono_stream.h"
 
 // A reference for what is heard on PipeWire, read from PipeWire's own clock: records a sink's
 // monitor through a native stream (no PulseAudio protocol in between) at the graph's rate, and
@@ -72,8 +71,7 @@ private:
     void process();
 
     int rate_;
-    pw_thread_loop* loop_ = nullptr;
-    pw_stream* stream_ = nullptr;
+    PwMonoStream pw_;
     std::unique_ptr<float[]> samples_;
     std::unique_ptr<Block[]> blocks_;
     int64_t capacity_;
