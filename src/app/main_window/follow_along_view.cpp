@@ -1,21 +1,16 @@
 // Follow-along in the grid: the row the song has reached is highlighted and kept in view,
 // except while the user works elsewhere in the lyrics, and the word being sung in it is marked.
 #include <QScrollBar>
-#include <chrono>
 
 #include "app/grid/lyrics_grid.h"
 #include "app/grid/lyrics_grid_model.h"
 #include "app/main_window/main_window.h"
+#include "app/steady_clock.h"
 
 namespace {
 
 // Rows kept in view below the followed one, so the next lines can be read ahead.
 constexpr int kRowsAheadWhileFollowing = 2;
-
-int64_t steadyClockMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 

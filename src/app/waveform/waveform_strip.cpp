@@ -1,4 +1,5 @@
 #include "app/waveform/waveform_strip.h"
+#include "app/steady_clock.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -6,7 +7,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "app/document_encoding.h"
@@ -25,11 +25,6 @@ const QColor kLineMarker(236, 190, 70);
 const QColor kWordMarker(130, 210, 140);
 const QColor kCurrentMarker(255, 90, 80);
 const QColor kCursor(255, 255, 255);
-
-int64_t steadyClockMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
