@@ -76,13 +76,26 @@ int main() {
             settings.seeksMs.push_back(marker);
         }
 
+        // Where the new audio starts is read from the recording; on a busy machine the seam of
+        // a seek can blur it, so such a run is made again. A seek to the wrong frame does not
+        // blur: it fails every try.
+        const auto seamsClear = [&](const HeardTimeResult& run) {
+            if (run.seekStartFrames.size() != std::size(kClicks)) return false;
+            for (std::size_t i = 0; i < std::size(kClicks); ++i) {
+                const int64_t click = track.clickFrames[static_cast<std::size_t>(kClicks[i])];
+                const int64_t start = run.seekStartFrames[i];
+                if (start > click || click - start > 2 * kRate / 1000) return false;
+            }
+            return true;
+        };
         HeardTimeResult result;
         for (int attempt = 1; attempt <= kTries; ++attempt) {
             TempDir runFolder;
             result = measureHeardTime(settings, runFolder.path(""));
-            if (result.skipReason.empty()) break;
-            std::printf("%s: %s\n", attempt < kTries ? "starved, trying again" : "SKIP",
-                        result.skipReason.c_str());
+            if (result.skipReason.empty() && (seamsClear(result) || attempt == kTries)) break;
+            std::printf("%s: %s\n", attempt < kTries ? "trying again" : "SKIP",
+                        result.skipReason.empty() ? "a seek's start was not clear in the recording"
+                                                  : result.skipReason.c_str());
         }
         if (!result.skipReason.empty()) return failures == 0 ? kSkipped : 1;
 

@@ -240,8 +240,9 @@ private:
                 const int64_t end = before->onset + followUntil(before->onset, frameOf(*before), 1);
                 result.oldAudioMs.push_back(
                     std::max<double>(0, static_cast<double>(heardUs(end) - event.timeUs) / 1000));
-                // Back from the first click after it: where the new audio starts in the song.
-                if (const auto after = firstClickAfter(event.timeUs)) {
+                // Back from the first click of the new audio: where it starts in the song. The
+                // old audio can still be heard after the call, longer on a busy machine.
+                if (const auto after = firstClickAfter(std::max(event.timeUs, heardUs(end)))) {
                     result.seekStartFrames.push_back(
                         frameOf(*after) + followUntil(after->onset, frameOf(*after), -1) + 1);
                 }
