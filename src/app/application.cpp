@@ -119,6 +119,7 @@ private:
 
 void prepareApplication() {
     registerFontSubstitutions();
+    useWindowFontWhereDefaultIsGeneric();
     QApplication::setStyle(new TunemarkStyle);
     QApplication::setApplicationName(QStringLiteral("Tunemark"));
     QApplication::setApplicationDisplayName(QString());

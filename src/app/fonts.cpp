@@ -1,6 +1,7 @@
 #include "app/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 
 namespace {
@@ -47,6 +48,20 @@ void registerFontSubstitutions() {
     // For any font that still names a layout family itself.
     for (auto entry = layoutCandidates().cbegin(); entry != layoutCandidates().cend(); ++entry)
         QFont::insertSubstitutions(entry.key(), entry.value());
+}
+
+void useWindowFontWhereDefaultIsGeneric() {
+    // Without a desktop's font setting the default family is one of the generic names Qt
+    // registers for fontconfig's aliases. They have no face of their own, so Qt searches
+    // fallbacks for them at every size and script they are first drawn in (every line edit lays
+    // itself out in the default font once). The window's own font stands in for them: the
+    // desktop chose nothing, and its faces are loaded anyway.
+    static const QStringList generic = {QStringLiteral("Sans Serif"), QStringLiteral("Serif"),
+                                        QStringLiteral("Monospace")};
+    if (!generic.contains(QGuiApplication::font().family())) return;
+    const QFont window = layoutFont(kMsSansSerif, kWindowFontPixels);
+    if (QFontDatabase::families().contains(window.families().constFirst()))
+        QGuiApplication::setFont(window);
 }
 
 QStringList drawnFamilies(const QStringList& candidates, const QSet<QString>& installed,

@@ -8,6 +8,10 @@
 // families installed on a Linux desktop without touching the system's font configuration.
 void registerFontSubstitutions();
 
+// Where the desktop names no font of its own (the default is a generic family such as "Sans
+// Serif"), the application's default becomes the main window's font.
+void useWindowFontWhereDefaultIsGeneric();
+
 // A font of the layout: family and height in pixels. The layout's family is drawn in the
 // installed families it resolves to (once per run), so Qt never searches for a family that
 // fontconfig does not know.
@@ -23,3 +27,5 @@ inline const QString kSongTi = QStringLiteral("宋体");
 inline const QString kKaiTi = QStringLiteral("楷体_GB2312");
 inline const QString kLiShu = QStringLiteral("隶书");
 inline const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
+// The main window's font: MS Sans Serif at 11 pixels.
+inline constexpr int kWindowFontPixels = 11;

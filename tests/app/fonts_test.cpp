@@ -2,6 +2,7 @@
 // once: the first installed stand-in, and behind a Latin-only face the first Chinese one.
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QTest>
 #include <QTextLayout>
@@ -43,6 +44,8 @@ private slots:
     void layoutFontsNameOnlyInstalledFamilies_data();
     void layoutFontsNameOnlyInstalledFamilies();
     void latinFaceDrawsChineseInTheSerifFace();
+    void genericDefaultFontBecomesTheWindowFont_data();
+    void genericDefaultFontBecomesTheWindowFont();
 };
 
 void FontsTest::drawnFamilies_data() {
@@ -118,6 +121,38 @@ void FontsTest::latinFaceDrawsChineseInTheSerifFace() {
     QCOMPARE(songTi.size(), 1);
     QVERIFY2(songTi.contains("Noto Serif CJK SC", Qt::CaseInsensitive),
              qPrintable(songTi.join(',')));
+}
+
+void FontsTest::genericDefaultFontBecomesTheWindowFont_data() {
+    QTest::addColumn<QString>("desktopFamily");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no desktop setting: Sans Serif") << QStringLiteral("Sans Serif") << true;
+    QTest::newRow("generic Monospace") << QStringLiteral("Monospace") << true;
+    QTest::newRow("the desktop's own face is kept") << QStringLiteral("DejaVu Sans") << false;
+}
+
+// Every line edit lays itself out once in the default font as it is made; a generic family
+// there costs the window a fallback search and a face of its own before its first paint.
+void FontsTest::genericDefaultFontBecomesTheWindowFont() {
+    QFETCH(QString, desktopFamily);
+    QFETCH(bool, replaced);
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        QSKIP("DejaVu Sans is not installed (scripts/install-deps.sh installs it)");
+    const QFont before = QGuiApplication::font();
+    QFont desktop(desktopFamily);
+    desktop.setPointSize(10);
+    QGuiApplication::setFont(desktop);
+    useWindowFontWhereDefaultIsGeneric();
+    const QFont chosen = QGuiApplication::font();
+    QGuiApplication::setFont(before);
+    const QFont window = layoutFont(kMsSansSerif, kWindowFontPixels);
+    if (replaced) {
+        QCOMPARE(chosen.families(), window.families());
+        QCOMPARE(chosen.pixelSize(), kWindowFontPixels);
+    } else {
+        QCOMPARE(chosen.family(), desktopFamily);
+        QCOMPARE(chosen.pointSize(), 10);
+    }
 }
 
 QTEST_MAIN(FontsTest)

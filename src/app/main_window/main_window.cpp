@@ -131,7 +131,7 @@ TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     // The mark shows while the lyrics have changes not saved.
     setWindowTitle(QStringLiteral("Tunemark V" TUNEMARK_VERSION "[*]"));
-    setFont(layoutFont(kMsSansSerif, 11));
+    setFont(layoutFont(kMsSansSerif, kWindowFontPixels));
     setAcceptDrops(true);
 
     auto* client = new QWidget(this);

@@ -119,13 +119,20 @@ void paintTable(QPainter& p, bool pushedOut) {
 }
 
 void paintHelp(QPainter& p) {
-    // 26 x 25: a teal question mark.
-    QFont font("DejaVu Sans");
-    font.setPixelSize(22);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(kTeal);
-    p.drawText(QRectF(0, 0, 26, 25), Qt::AlignCenter, QStringLiteral("?"));
+    // 26 x 25: a teal question mark, drawn rather than set in a font, so the tool bar needs no
+    // bold face of its own.
+    QPainterPath hook;
+    const QRectF bowl(8.5, 3, 9, 9);
+    hook.arcMoveTo(bowl, 160);
+    hook.arcTo(bowl, 160, -225);
+    hook.lineTo(13, 14.5);
+    hook.lineTo(13, 16.5);
+    p.setPen(QPen(kTeal, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTeal);
+    p.drawEllipse(QPointF(13, 20.5), 2, 2);
 }
 
 void paintDoor(QPainter& p) {
