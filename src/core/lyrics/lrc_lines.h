@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/lyrics/line_ends.h"
+
 namespace core {
 
 // The line rules shared by every reader of lyrics files (LRC, plain text, the preview):
@@ -28,49 +30,33 @@ public:
     // Sets `line` to the next line without its line end; false once the data is used up.
     // Inlined into the readers' loops: a call per line costs more than the line's own work.
     [[gnu::always_inline]] bool next(std::string_view& line) {
-        if (done_) return false;
-        const std::size_t end = nextLineEnd();
-        if (end >= data_.size()) {
+        if (next_ == count_ && !findMore()) {
+            // No line end is left: the rest, when there is any, is the last line.
+            if (position_ >= data_.size()) return false;
             line = data_.substr(position_);
-            done_ = true;
+            position_ = data_.size();
             return true;
         }
-        line = std::string_view(data_.data() + position_, end - position_);
+        const std::size_t end = stretch_ + ends_[next_++];
+        // A CR before a marked LF is the start of a CR LF (see line_ends.h). Never one ending
+        // the line before: that CR would have been marked itself, so the line would be empty.
+        const bool crLf = end > position_ && data_[end - 1] == '\r';
+        line = std::string_view(data_.data() + position_, end - position_ - crLf);
         position_ = end + 1;
-        // CR LF is one line end.
-        if (data_[end] == '\r' && position_ < data_.size() && data_[position_] == '\n') {
-            ++position_;
-        }
-        // A line end right before the end of the data starts no further line.
-        done_ = position_ >= data_.size();
         return true;
     }
 
 private:
-    // The data is looked at 64 bytes at a time, once: a mask of the block's line ends is
-    // kept across lines, so a line costs a few instructions beyond its share of the blocks.
-    static constexpr std::size_t kBlock = 64;
-
-    // The first line end at or after position_, or the data's size when there is none.
-    std::size_t nextLineEnd() {
-        for (;;) {
-            while (ends_ != 0) {
-                const std::size_t end = block_ + static_cast<std::size_t>(std::countr_zero(ends_));
-                ends_ &= ends_ - 1;
-                if (end >= position_) return end;
-            }
-            block_ += kBlock;
-            if (block_ >= data_.size()) return data_.size();
-            readBlock();
-        }
-    }
-    void readBlock();  // sets ends_ for the block at block_
+    // Finds the line ends of the next stretch that has any; false when none is left.
+    bool findMore();
 
     std::string_view data_;
-    std::size_t position_ = 0;  // where the next line starts
-    std::size_t block_ = 0;     // where the block of `ends_` starts
-    std::uint64_t ends_ = 0;    // its CRs and LFs not yet passed, one bit each
-    bool done_ = false;
+    std::size_t position_ = 0;                          // where the next line starts
+    std::size_t searched_ = 0;                          // where the search for line ends goes on
+    std::size_t stretch_ = 0;                           // where the stretch of `ends_` starts
+    std::size_t next_ = 0;                              // the next of ends_ to hand out
+    std::size_t count_ = 0;                             // how many ends_ were found
+    std::array<std::uint16_t, line_ends::kRoom> ends_;  // offsets from stretch_
 };
 
 inline std::string_view trimLine(std::string_view line) {

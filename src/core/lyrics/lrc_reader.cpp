@@ -98,6 +98,7 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     document.rows.reserve(std::min(bytes.size() / 48 + 16, maxRows));
     document.layout.lineEnd = lineEndOf(withoutUtf8Bom(bytes));
     LineSplitter lines(bytes);
+    std::size_t rowCount = 0;  // kept here: the table's own count takes a division
     std::string_view rawLine;
     while (lines.next(rawLine)) {
         const std::string_view line = trimLine(rawLine);
@@ -111,16 +112,25 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
             // is kept whole in its place, so a save writes it back.
             const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
             if (isHeader && !startsWithTag(line)) {
-                keepLine(document.layout, {static_cast<int>(document.rows.size()), keptKindOf(key),
-                                           std::string(rawLine)});
+                keepLine(document.layout,
+                         {static_cast<int>(rowCount), keptKindOf(key), std::string(rawLine)});
                 continue;
             }
         }
-        if (document.rows.size() == maxRows) throwTooManyLyricLines();
-        const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
+        if (rowCount == maxRows) throwTooManyLyricLines();
+        ++rowCount;
         const auto start = static_cast<std::size_t>(line.data() - bytes.data());
+        const std::size_t end = start + line.size();
+        // The commonest line of all, one stamp and a text that starts no further tag, is
+        // told here, as LineTags would take it.
+        if (stamped && (line.size() == kTimeTagWidth || line[kTimeTagWidth] != '[')) {
+            const std::size_t tagEnd = start + kTimeTagWidth;
+            document.rows.addRow(start, {tagEnd, tagEnd, tagEnd, tagEnd, end});
+            continue;
+        }
+        const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
         document.rows.addRow(start, {start + tags.end(0), start + tags.end(1), start + tags.end(2),
-                                     start + tags.end(3), start + line.size()});
+                                     start + tags.end(3), end});
     }
     return document;
 }
