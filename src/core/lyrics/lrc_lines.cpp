@@ -41,18 +41,22 @@ bool startsWithTenByteTag(std::string_view text) {
 
 }  // namespace
 
-LineSplitter::LineSplitter(std::string_view data) : data_(withoutUtf8Bom(data)) {}
+LineSplitter::LineSplitter(std::string_view data)
+    : data_(withoutUtf8Bom(data)), start_(data_.data()), dataEnd_(data_.data() + data_.size()) {}
 
 bool LineSplitter::findMore() {
     while (searched_ < data_.size()) {
         const line_ends::Found found = line_ends::find(data_, searched_, ends_.data());
-        stretch_ = searched_;
+        stretch_ = data_.data() + searched_;
         searched_ += line_ends::kStretch;
         // Nothing after an end-of-file byte is read.
-        if (found.endOfFile != line_ends::kNoEndOfFile) data_ = data_.substr(0, found.endOfFile);
-        next_ = 0;
-        count_ = found.count;
-        if (count_ != 0) return true;
+        if (found.endOfFile != line_ends::kNoEndOfFile) {
+            data_ = data_.substr(0, found.endOfFile);
+            dataEnd_ = data_.data() + data_.size();
+        }
+        next_ = ends_.data();
+        last_ = ends_.data() + found.count;
+        if (found.count != 0) return true;
     }
     return false;
 }

@@ -30,19 +30,19 @@ public:
     // Sets `line` to the next line without its line end; false once the data is used up.
     // Inlined into the readers' loops: a call per line costs more than the line's own work.
     [[gnu::always_inline]] bool next(std::string_view& line) {
-        if (next_ == count_ && !findMore()) {
+        if (next_ == last_ && !findMore()) {
             // No line end is left: the rest, when there is any, is the last line.
-            if (position_ >= data_.size()) return false;
-            line = data_.substr(position_);
-            position_ = data_.size();
+            if (start_ == dataEnd_) return false;
+            line = std::string_view(start_, static_cast<std::size_t>(dataEnd_ - start_));
+            start_ = dataEnd_;
             return true;
         }
-        const std::size_t end = stretch_ + ends_[next_++];
+        const char* const end = stretch_ + *next_++;
         // A CR before a marked LF is the start of a CR LF (see line_ends.h). Never one ending
         // the line before: that CR would have been marked itself, so the line would be empty.
-        const bool crLf = end > position_ && data_[end - 1] == '\r';
-        line = std::string_view(data_.data() + position_, end - position_ - crLf);
-        position_ = end + 1;
+        const bool crLf = end > start_ && end[-1] == '\r';
+        line = std::string_view(start_, static_cast<std::size_t>(end - start_) - crLf);
+        start_ = end + 1;
         return true;
     }
 
@@ -50,12 +50,14 @@ private:
     // Finds the line ends of the next stretch that has any; false when none is left.
     bool findMore();
 
+    // Pointers rather than offsets: the fewer steps per line, the better.
     std::string_view data_;
-    std::size_t position_ = 0;                          // where the next line starts
-    std::size_t searched_ = 0;                          // where the search for line ends goes on
-    std::size_t stretch_ = 0;                           // where the stretch of `ends_` starts
-    std::size_t next_ = 0;                              // the next of ends_ to hand out
-    std::size_t count_ = 0;                             // how many ends_ were found
+    const char* start_ = nullptr;    // where the next line starts
+    const char* dataEnd_ = nullptr;  // where the data ends (at an end-of-file byte once found)
+    const char* stretch_ = nullptr;  // where the stretch of `ends_` starts
+    std::size_t searched_ = 0;       // where the search for line ends goes on
+    const std::uint16_t* next_ = nullptr;               // the next of `ends_` to hand out
+    const std::uint16_t* last_ = nullptr;               // past the last one found
     std::array<std::uint16_t, line_ends::kRoom> ends_;  // offsets from stretch_
 };
 
