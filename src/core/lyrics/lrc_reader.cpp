@@ -89,6 +89,21 @@ void keepLine(FileLayout& layout, KeptLine line) {
     layout.lines.push_back(std::move(line));
 }
 
+// The width of the stamps ("[mm:ss.xx]", as every stamp writes them) that begin a trimmed line
+// that begins with one, when one or two of them and then a text that starts no further tag make
+// the line; 0 for any other line. Most lines are such, and their rows are made directly, as
+// LineTags would make them.
+std::size_t plainStampsWidth(std::string_view line) {
+    constexpr std::size_t kTwo = 2 * kTimeTagWidth;
+    const auto tagMayStartAt = [line](std::size_t at) {
+        return at < line.size() && line[at] == '[';
+    };
+    if (!tagMayStartAt(kTimeTagWidth)) return kTimeTagWidth;
+    const bool secondStamp =
+        line.size() >= kTwo && lines_detail::isStampTag(line.data() + kTimeTagWidth);
+    return secondStamp && !tagMayStartAt(kTwo) ? kTwo : 0;
+}
+
 // The rows keep the file's bytes and point into them: no line is copied.
 LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     LrcDocument document;
@@ -98,7 +113,9 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     document.rows.reserve(std::min(bytes.size() / 48 + 16, maxRows));
     document.layout.lineEnd = lineEndOf(withoutUtf8Bom(bytes));
     LineSplitter lines(bytes);
-    std::size_t rowCount = 0;  // kept here: the table's own count takes a division
+    // A row takes a byte of the data at least, so a limit of as many rows as there are bytes is
+    // never reached: no need to count the rows then (the table's count takes a division).
+    const bool limited = maxRows < bytes.size();
     std::string_view rawLine;
     while (lines.next(rawLine)) {
         const std::string_view line = trimLine(rawLine);
@@ -112,20 +129,18 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
             // is kept whole in its place, so a save writes it back.
             const bool isHeader = key != HeaderKey::None || isOtherHeaderLine(line);
             if (isHeader && !startsWithTag(line)) {
-                keepLine(document.layout,
-                         {static_cast<int>(rowCount), keptKindOf(key), std::string(rawLine)});
+                keepLine(document.layout, {static_cast<int>(document.rows.size()), keptKindOf(key),
+                                           std::string(rawLine)});
                 continue;
             }
         }
-        if (rowCount == maxRows) throwTooManyLyricLines();
-        ++rowCount;
+        if (limited && document.rows.size() == maxRows) throwTooManyLyricLines();
         const auto start = static_cast<std::size_t>(line.data() - bytes.data());
         const std::size_t end = start + line.size();
-        // The commonest line of all, one stamp and a text that starts no further tag, is
-        // told here, as LineTags would take it.
-        if (stamped && (line.size() == kTimeTagWidth || line[kTimeTagWidth] != '[')) {
-            const std::size_t tagEnd = start + kTimeTagWidth;
-            document.rows.addRow(start, {tagEnd, tagEnd, tagEnd, tagEnd, end});
+        const std::size_t stamps = stamped ? plainStampsWidth(line) : 0;
+        if (stamps != 0) {
+            const std::size_t tagsEnd = start + stamps;
+            document.rows.addRow(start, {start + kTimeTagWidth, tagsEnd, tagsEnd, tagsEnd, end});
             continue;
         }
         const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
