@@ -158,8 +158,8 @@ TEST(LineSplitting, SearchFormsFindTheSameLineEnds) {
     for (int round = 0; round < 200; ++round) {
         const std::string data = randomLines(seed, (round * 53) % 3000, round % 4 == 0);
         for (std::size_t from = 0; from < data.size(); from += line_ends::kStretch) {
-            std::vector<std::uint16_t> best(line_ends::kRoom);
-            std::vector<std::uint16_t> plain(line_ends::kRoom);
+            std::vector<std::uint32_t> best(line_ends::kRoom);
+            std::vector<std::uint32_t> plain(line_ends::kRoom);
             const line_ends::Found a = line_ends::find(data, from, best.data());
             const line_ends::Found b = line_ends::findWithoutAvx2(data, from, plain.data());
             ASSERT_EQ(a.count, b.count) << "round " << round << " from " << from;

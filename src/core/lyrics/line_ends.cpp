@@ -87,17 +87,17 @@ BlockEnds blockEndsPlain(const char* at) {
 
 // Writes the offsets of a block's line ends after `offset`; returns how many there are.
 [[gnu::always_inline]] inline std::size_t writeOffsets(std::uint64_t bits, std::size_t offset,
-                                                       std::uint16_t* out) {
+                                                       std::uint32_t* out) {
     const auto count = static_cast<std::size_t>(std::popcount(bits));
     // Four without a test each, the surplus ones overwritten later: a test per line end is a
     // jump mispredicted whenever the lines' lengths vary, and few blocks hold more than four.
     for (std::size_t k = 0; k < 4; ++k) {
         opaque(bits);
-        out[k] = static_cast<std::uint16_t>(offset + std::countr_zero(bits));
+        out[k] = static_cast<std::uint32_t>(offset + std::countr_zero(bits));
         bits &= bits - 1;
     }
     for (std::size_t k = 4; bits != 0; ++k) {
-        out[k] = static_cast<std::uint16_t>(offset + std::countr_zero(bits));
+        out[k] = static_cast<std::uint32_t>(offset + std::countr_zero(bits));
         bits &= bits - 1;
     }
     return count;
@@ -106,7 +106,7 @@ BlockEnds blockEndsPlain(const char* at) {
 // Adds a block's line ends to `found`; false once an end-of-file byte has ended the data.
 [[gnu::always_inline]] inline bool addBlock(BlockEnds here, std::string_view data,
                                             std::size_t block, std::size_t from,
-                                            std::uint16_t* ends, Found& found) {
+                                            std::uint32_t* ends, Found& found) {
     if (here.endOfFile) [[unlikely]] {
         const std::size_t bytes = std::min(data.size() - block, kBlock);
         const auto* stop = static_cast<const char*>(std::memchr(&data[block], kEndOfFile, bytes));
@@ -119,7 +119,7 @@ BlockEnds blockEndsPlain(const char* at) {
 }
 
 template <BlockEnds (*kBlockEnds)(const char*)>
-Found findWith(std::string_view data, std::size_t from, std::uint16_t* ends) {
+Found findWith(std::string_view data, std::size_t from, std::uint32_t* ends) {
     const std::size_t to = std::min(from + kStretch, data.size());
     // The blocks that have a byte after them are read in place; the last one is copied out.
     const std::size_t inPlace = data.size() > kBlock ? std::min(to, data.size() - kBlock) : 0;
@@ -137,11 +137,11 @@ Found findWith(std::string_view data, std::size_t from, std::uint16_t* ends) {
     return found;
 }
 
-using Finder = Found (*)(std::string_view, std::size_t, std::uint16_t*);
+using Finder = Found (*)(std::string_view, std::size_t, std::uint32_t*);
 
 #if defined(TUNEMARK_LINE_ENDS_X86)
 
-Found findSse2(std::string_view data, std::size_t from, std::uint16_t* ends) {
+Found findSse2(std::string_view data, std::size_t from, std::uint32_t* ends) {
     return findWith<blockEndsSse2>(data, from, ends);
 }
 
@@ -149,7 +149,7 @@ Found findSse2(std::string_view data, std::size_t from, std::uint16_t* ends) {
 // BMI and POPCNT, which every processor with AVX2 has).
 [[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] Found findAvx2(std::string_view data,
                                                                 std::size_t from,
-                                                                std::uint16_t* ends) {
+                                                                std::uint32_t* ends) {
     return findWith<blockEndsAvx2>(data, from, ends);
 }
 
@@ -170,12 +170,12 @@ Finder chosenFinder() {
 
 }  // namespace
 
-Found find(std::string_view data, std::size_t from, std::uint16_t* ends) {
+Found find(std::string_view data, std::size_t from, std::uint32_t* ends) {
     static const Finder finder = chosenFinder();
     return finder(data, from, ends);
 }
 
-Found findWithoutAvx2(std::string_view data, std::size_t from, std::uint16_t* ends) {
+Found findWithoutAvx2(std::string_view data, std::size_t from, std::uint32_t* ends) {
 #if defined(TUNEMARK_LINE_ENDS_X86)
     return findSse2(data, from, ends);
 #else

@@ -13,8 +13,8 @@ namespace core::line_ends {
 // its LF, and the line before it ends one byte earlier: a CR right before a marked LF is never
 // a line end of its own.
 
-// How many bytes one call looks at: a multiple of the 64-byte blocks the search reads, and small
-// enough that every offset in a stretch fits 16 bits.
+// How many bytes one call looks at: a multiple of the 64-byte blocks the search reads, enough
+// lines to spread a call's cost, and few enough that they are still in the cache when used.
 inline constexpr std::size_t kStretch = 1024;
 // Room a caller gives for the offsets of one stretch: the search writes a few past the last one.
 inline constexpr std::size_t kRoom = kStretch + 4;
@@ -29,10 +29,10 @@ struct Found {
 // Writes the offsets from `from` of the line ends in the stretch of data at `from` (a multiple
 // of 64), in order, into `ends`. A 0x1A ends the data: no line end at or after it is written,
 // and the search stops there. The byte after the stretch is looked at to tell a CR LF.
-Found find(std::string_view data, std::size_t from, std::uint16_t* ends);
+Found find(std::string_view data, std::size_t from, std::uint32_t* ends);
 
 // The same search in the form for processors without AVX2, which find() uses on them; here so
 // that tests can hold the two forms against each other.
-Found findWithoutAvx2(std::string_view data, std::size_t from, std::uint16_t* ends);
+Found findWithoutAvx2(std::string_view data, std::size_t from, std::uint32_t* ends);
 
 }  // namespace core::line_ends

@@ -56,9 +56,9 @@ private:
     const char* dataEnd_ = nullptr;  // where the data ends (at an end-of-file byte once found)
     const char* stretch_ = nullptr;  // where the stretch of `ends_` starts
     std::size_t searched_ = 0;       // where the search for line ends goes on
-    const std::uint16_t* next_ = nullptr;               // the next of `ends_` to hand out
-    const std::uint16_t* last_ = nullptr;               // past the last one found
-    std::array<std::uint16_t, line_ends::kRoom> ends_;  // offsets from stretch_
+    const std::uint32_t* next_ = nullptr;               // the next of `ends_` to hand out
+    const std::uint32_t* last_ = nullptr;               // past the last one found
+    std::array<std::uint32_t, line_ends::kRoom> ends_;  // offsets from stretch_
 };
 
 inline std::string_view trimLine(std::string_view line) {
