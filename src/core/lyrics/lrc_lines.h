@@ -26,6 +26,9 @@ inline constexpr int kMaxTagsPerLine = 4;
 class LineSplitter {
 public:
     explicit LineSplitter(std::string_view data);
+    // Not copied: it points into its own list of line ends.
+    LineSplitter(const LineSplitter&) = delete;
+    LineSplitter& operator=(const LineSplitter&) = delete;
 
     // Sets `line` to the next line without its line end; false once the data is used up.
     // Inlined into the readers' loops: a call per line costs more than the line's own work.
