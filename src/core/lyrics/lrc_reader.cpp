@@ -89,10 +89,9 @@ void keepLine(FileLayout& layout, KeptLine line) {
     layout.lines.push_back(std::move(line));
 }
 
-// The width of the stamps ("[mm:ss.xx]", as every stamp writes them) that begin a trimmed line
-// that begins with one, when one or two of them and then a text that starts no further tag make
-// the line; 0 for any other line. Most lines are such, and their rows are made directly, as
-// LineTags would make them.
+// For a trimmed line that begins with a stamp ("[mm:ss.xx]", as every stamp is written): the
+// width of its stamps when the line is one or two of them and then a text that starts no further
+// tag, and 0 otherwise. Most lines are such; their rows are made directly, as LineTags would.
 std::size_t plainStampsWidth(std::string_view line) {
     constexpr std::size_t kTwo = 2 * kTimeTagWidth;
     const auto tagMayStartAt = [line](std::size_t at) {
@@ -113,8 +112,8 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     document.rows.reserve(std::min(bytes.size() / 48 + 16, maxRows));
     document.layout.lineEnd = lineEndOf(withoutUtf8Bom(bytes));
     LineSplitter lines(bytes);
-    // A row takes a byte of the data at least, so a limit of as many rows as there are bytes is
-    // never reached: no need to count the rows then (the table's count takes a division).
+    // A row takes at least a byte of the data, so a limit no smaller than its size cannot be
+    // passed: the rows need not be counted then (the table's count takes a division).
     const bool limited = maxRows < bytes.size();
     std::string_view rawLine;
     while (lines.next(rawLine)) {
