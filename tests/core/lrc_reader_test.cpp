@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lyrics/io_error.h"
+
 using namespace core;
 
 using namespace std::string_literals;
@@ -103,6 +105,17 @@ std::vector<ReadCase> readCases() {
         {"four_tags", t1 + t2 + t3 + t4 + "Four", {}, {row("Four", t1, t2, t3, t4)}},
         // A fifth tag stays in the text, so Save writes the line back byte for byte.
         {"five_tags", t1 + t2 + t3 + t4 + t1 + "Five", {}, {row(t1 + "Five", t1, t2, t3, t4)}},
+        {"two_stamps_then_bracket_text", t1 + t2 + "[x]", {}, {row("[x]", t1, t2)}},
+        {"stamp_then_tag_of_other_width", t1 + "[00:02]Hi", {}, {row("Hi", t1, "[00:02]")}},
+        {"two_stamps_then_tag_of_other_width",
+         t1 + t2 + "[00:03]Hi",
+         {},
+         {row("Hi", t1, t2, "[00:03]")}},
+        {"stamp_then_ten_bytes_in_brackets",
+         t1 + "[xx-yy zz]Hi",
+         {},
+         {row("Hi", t1, "[xx-yy zz]")}},
+        {"stamp_then_nine_bytes_of_a_stamp", t1 + "[00:02.0", {}, {row("[00:02.0", t1)}},
         {"four_tags_then_bracket_text",
          t1 + t2 + t3 + t4 + "[x]",
          {},
@@ -202,5 +215,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LrcReading, testing::ValuesIn(readCases()),
                          [](const testing::TestParamInfo<ReadCase>& testCase) {
                              return testCase.param.name;
                          });
+
+// The limit counts rows: header lines and blank lines take none of it.
+TEST(LrcRowLimit, MoreRowsThanTheLimitRaiseAnError) {
+    const std::string file = "[ti:T]\r\n\r\n[00:01.00]a\r\n[00:02.00][00:03.00]b\r\nc";
+    EXPECT_EQ(parseLrc(file, 3).rows.size(), 3u);
+    EXPECT_EQ(parseLrc(file, file.size()).rows.size(), 3u);
+    EXPECT_THROW(parseLrc(file, 2), IoError);
+    EXPECT_THROW(parseLrc(file, 0), IoError);
+    EXPECT_THROW(parseLrc("x", 0), IoError);
+}
 
 }  // namespace

@@ -1,44 +1,10 @@
 #include "core/lyrics/lrc_lines.h"
 
-#include <bit>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/lyrics/utf8.h"
 
 namespace core {
 
 namespace {
-
-constexpr char kEndOfFile = '\x1A';
-constexpr std::size_t kNotFound = std::string_view::npos;
-
-std::size_t findByte(std::string_view data, char byte, std::size_t from) {
-    if (from >= data.size()) return kNotFound;
-    const void* found = std::memchr(data.data() + from, byte, data.size() - from);
-    if (found == nullptr) return kNotFound;
-    return static_cast<std::size_t>(static_cast<const char*>(found) - data.data());
-}
-
-// One bit for each CR or LF among the 64 bytes at `at`.
-std::uint64_t lineEndBits(const char* at) {
-    std::uint64_t bits = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (int part = 0; part < 4; ++part) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf));
-        bits |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(ends))} << (16 * part);
-    }
-#else
-    for (unsigned i = 0; i < 64; ++i) bits |= std::uint64_t{at[i] == '\r' || at[i] == '\n'} << i;
-#endif
-    return bits;
-}
 
 using lines_detail::isDigit;
 using lines_detail::isStampTag;
@@ -75,25 +41,24 @@ bool startsWithTenByteTag(std::string_view text) {
 
 }  // namespace
 
-LineSplitter::LineSplitter(std::string_view data) : data_(withoutUtf8Bom(data)) {
-    // Nothing after an end-of-file byte is read, so cut the data there once.
-    const std::size_t end = findByte(data_, kEndOfFile, 0);
-    if (end != kNotFound) data_ = data_.substr(0, end);
-    done_ = data_.empty();
-    if (!done_) readBlock();
-}
+LineSplitter::LineSplitter(std::string_view data)
+    : data_(withoutUtf8Bom(data)), start_(data_.data()), dataEnd_(data_.data() + data_.size()) {}
 
-void LineSplitter::readBlock() {
-    // The LF of a CR LF is marked too: next() steps over it, and the bit, now before position_,
-    // is passed over.
-    if (data_.size() - block_ >= kBlock) {
-        ends_ = lineEndBits(data_.data() + block_);
-    } else {
-        // The last few bytes, behind zeros that are no line end.
-        char tail[kBlock] = {};
-        std::memcpy(tail, data_.data() + block_, data_.size() - block_);
-        ends_ = lineEndBits(tail);
+bool LineSplitter::findMore() {
+    while (searched_ < data_.size()) {
+        const line_ends::Found found = line_ends::find(data_, searched_, ends_.data());
+        stretch_ = data_.data() + searched_;
+        searched_ += line_ends::kStretch;
+        // Nothing after an end-of-file byte is read.
+        if (found.endOfFile != line_ends::kNoEndOfFile) {
+            data_ = data_.substr(0, found.endOfFile);
+            dataEnd_ = data_.data() + data_.size();
+        }
+        next_ = ends_.data();
+        last_ = ends_.data() + found.count;
+        if (found.count != 0) return true;
     }
+    return false;
 }
 
 bool isOffsetHeader(std::string_view line) {

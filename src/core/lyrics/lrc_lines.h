@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/lyrics/line_ends.h"
+
 namespace core {
 
 // The line rules shared by every reader of lyrics files (LRC, plain text, the preview):
@@ -24,53 +26,42 @@ inline constexpr int kMaxTagsPerLine = 4;
 class LineSplitter {
 public:
     explicit LineSplitter(std::string_view data);
+    // Not copied: it points into its own list of line ends.
+    LineSplitter(const LineSplitter&) = delete;
+    LineSplitter& operator=(const LineSplitter&) = delete;
 
     // Sets `line` to the next line without its line end; false once the data is used up.
     // Inlined into the readers' loops: a call per line costs more than the line's own work.
     [[gnu::always_inline]] bool next(std::string_view& line) {
-        if (done_) return false;
-        const std::size_t end = nextLineEnd();
-        if (end >= data_.size()) {
-            line = data_.substr(position_);
-            done_ = true;
+        if (next_ == last_ && !findMore()) {
+            // No line end is left: the rest, when there is any, is the last line.
+            if (start_ == dataEnd_) return false;
+            line = std::string_view(start_, static_cast<std::size_t>(dataEnd_ - start_));
+            start_ = dataEnd_;
             return true;
         }
-        line = std::string_view(data_.data() + position_, end - position_);
-        position_ = end + 1;
-        // CR LF is one line end.
-        if (data_[end] == '\r' && position_ < data_.size() && data_[position_] == '\n') {
-            ++position_;
-        }
-        // A line end right before the end of the data starts no further line.
-        done_ = position_ >= data_.size();
+        const char* const end = stretch_ + *next_++;
+        // A CR before a marked LF is the start of a CR LF (see line_ends.h). Never one ending
+        // the line before: that CR would have been marked itself, so the line would be empty.
+        const bool crLf = end > start_ && end[-1] == '\r';
+        line = std::string_view(start_, static_cast<std::size_t>(end - start_) - crLf);
+        start_ = end + 1;
         return true;
     }
 
 private:
-    // The data is looked at 64 bytes at a time, once: a mask of the block's line ends is
-    // kept across lines, so a line costs a few instructions beyond its share of the blocks.
-    static constexpr std::size_t kBlock = 64;
+    // Finds the line ends of the next stretch that has any; false when none is left.
+    bool findMore();
 
-    // The first line end at or after position_, or the data's size when there is none.
-    std::size_t nextLineEnd() {
-        for (;;) {
-            while (ends_ != 0) {
-                const std::size_t end = block_ + static_cast<std::size_t>(std::countr_zero(ends_));
-                ends_ &= ends_ - 1;
-                if (end >= position_) return end;
-            }
-            block_ += kBlock;
-            if (block_ >= data_.size()) return data_.size();
-            readBlock();
-        }
-    }
-    void readBlock();  // sets ends_ for the block at block_
-
+    // Pointers rather than offsets: the fewer steps per line, the better.
     std::string_view data_;
-    std::size_t position_ = 0;  // where the next line starts
-    std::size_t block_ = 0;     // where the block of `ends_` starts
-    std::uint64_t ends_ = 0;    // its CRs and LFs not yet passed, one bit each
-    bool done_ = false;
+    const char* start_ = nullptr;    // where the next line starts
+    const char* dataEnd_ = nullptr;  // where the data ends (at an end-of-file byte once found)
+    const char* stretch_ = nullptr;  // where the stretch of `ends_` starts
+    std::size_t searched_ = 0;       // where the search for line ends goes on
+    const std::uint32_t* next_ = nullptr;               // the next of `ends_` to hand out
+    const std::uint32_t* last_ = nullptr;               // past the last one found
+    std::array<std::uint32_t, line_ends::kRoom> ends_;  // offsets from stretch_
 };
 
 inline std::string_view trimLine(std::string_view line) {

@@ -89,6 +89,20 @@ void keepLine(FileLayout& layout, KeptLine line) {
     layout.lines.push_back(std::move(line));
 }
 
+// For a trimmed line that begins with a stamp ("[mm:ss.xx]", as every stamp is written): the
+// width of its stamps when the line is one or two of them and then a text that starts no further
+// tag, and 0 otherwise. Most lines are such; their rows are made directly, as LineTags would.
+std::size_t plainStampsWidth(std::string_view line) {
+    constexpr std::size_t kTwo = 2 * kTimeTagWidth;
+    const auto tagMayStartAt = [line](std::size_t at) {
+        return at < line.size() && line[at] == '[';
+    };
+    if (!tagMayStartAt(kTimeTagWidth)) return kTimeTagWidth;
+    const bool secondStamp =
+        line.size() >= kTwo && lines_detail::isStampTag(line.data() + kTimeTagWidth);
+    return secondStamp && !tagMayStartAt(kTwo) ? kTwo : 0;
+}
+
 // The rows keep the file's bytes and point into them: no line is copied.
 LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     LrcDocument document;
@@ -98,6 +112,9 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
     document.rows.reserve(std::min(bytes.size() / 48 + 16, maxRows));
     document.layout.lineEnd = lineEndOf(withoutUtf8Bom(bytes));
     LineSplitter lines(bytes);
+    // A row takes at least a byte of the data, so a limit no smaller than its size cannot be
+    // passed: the rows need not be counted then (the table's count takes a division).
+    const bool limited = maxRows < bytes.size();
     std::string_view rawLine;
     while (lines.next(rawLine)) {
         const std::string_view line = trimLine(rawLine);
@@ -116,11 +133,18 @@ LrcDocument parseRows(LrcRows rows, std::size_t maxRows) {
                 continue;
             }
         }
-        if (document.rows.size() == maxRows) throwTooManyLyricLines();
-        const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
+        if (limited && document.rows.size() == maxRows) throwTooManyLyricLines();
         const auto start = static_cast<std::size_t>(line.data() - bytes.data());
+        const std::size_t end = start + line.size();
+        const std::size_t stamps = stamped ? plainStampsWidth(line) : 0;
+        if (stamps != 0) {
+            const std::size_t tagsEnd = start + stamps;
+            document.rows.addRow(start, {start + kTimeTagWidth, tagsEnd, tagsEnd, tagsEnd, end});
+            continue;
+        }
+        const LineTags tags = stamped ? LineTags(line, LineTags::StampFirst{}) : LineTags(line);
         document.rows.addRow(start, {start + tags.end(0), start + tags.end(1), start + tags.end(2),
-                                     start + tags.end(3), start + line.size()});
+                                     start + tags.end(3), end});
     }
     return document;
 }

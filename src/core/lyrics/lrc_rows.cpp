@@ -21,8 +21,7 @@ LrcRows::LrcRows(std::string bytes) : text_(std::move(bytes)) {
     checkOffsets(text_);
 }
 
-LrcRows::LrcRows(std::unique_ptr<char[]> bytes, std::size_t size)
-    : buffer_(std::move(bytes)), bufferSize_(size) {
+LrcRows::LrcRows(FileBytes bytes, std::size_t size) : buffer_(std::move(bytes)), bufferSize_(size) {
     checkOffsets(this->bytes());
 }
 

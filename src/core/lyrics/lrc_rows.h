@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/lyrics/file_bytes.h"
 #include "core/lyrics/lyrics_table.h"
 
 namespace core {
@@ -27,7 +28,7 @@ public:
     // std::length_error for 4 GiB or more, which no offset here could reach.
     explicit LrcRows(std::string bytes);
     // Rows over `size` bytes at `bytes`, taken over as they are.
-    LrcRows(std::unique_ptr<char[]> bytes, std::size_t size);
+    LrcRows(FileBytes bytes, std::size_t size);
     // Rows made in code, their cells copied.
     LrcRows(std::initializer_list<LyricRow> rows);
     LrcRows(const LrcRows& other);
@@ -59,11 +60,13 @@ public:
     // A row whose cells are the bytes from `start` up to each of `ends` in turn (the tags' ends,
     // then the text's); empty tag cells end where the one before them does.
     void addRow(std::size_t start, const std::array<std::size_t, kGridColumns>& ends) {
-        Cells& row = rows_.emplace_back();
+        // Made whole, then copied in: emplace_back() would zero the row before it is written.
+        Cells row;
         row.start = static_cast<std::uint32_t>(start);
         for (std::size_t c = 0; c < kGridColumns; ++c) {
             row.ends[c] = static_cast<std::uint32_t>(ends[c]);
         }
+        rows_.push_back(row);
     }
     // Appends the cells' bytes and a row over them, for documents made in code.
     void push_back(const LyricRow& row);
@@ -114,7 +117,7 @@ private:
 
     // The bytes are either the file's, read into buffer_ (never zero-filled first), or text_.
     std::string text_;
-    std::unique_ptr<char[]> buffer_;
+    FileBytes buffer_;
     std::size_t bufferSize_ = 0;
     std::vector<Cells> rows_;
 };

@@ -22,7 +22,7 @@ FileBuffer readLyricsBuffer(const std::string& path) {
     std::optional<std::string> decoded = utf32FileAsUtf8(bytes.view());
     if (!decoded) decoded = utf16FileAsUtf8(bytes.view());
     if (decoded) {
-        bytes.data = std::make_unique_for_overwrite<char[]>(decoded->size());
+        bytes.data = allocateFileBytes(decoded->size());
         bytes.size = decoded->size();
         std::memcpy(bytes.data.get(), decoded->data(), decoded->size());
     }

@@ -181,10 +181,10 @@ FileBuffer readFileBuffer(const std::string& path, std::size_t maxBytes) {
     std::size_t reported = 0;
     const UniqueFd file = openForReading(path, maxBytes, reported);
     FileBuffer buffer;
-    buffer.data = std::make_unique_for_overwrite<char[]>(reported + 1);
+    buffer.data = allocateFileBytes(reported + 1);
     buffer.size = readAll(file.get(), maxBytes, buffer.data.get(), reported + 1,
                           [&](std::size_t size, std::size_t filled) {
-                              auto grown = std::make_unique_for_overwrite<char[]>(size);
+                              FileBytes grown = allocateFileBytes(size);
                               std::memcpy(grown.get(), buffer.data.get(), filled);
                               buffer.data = std::move(grown);
                               return buffer.data.get();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/lyrics/file_bytes.h"
+
 namespace core {
 
 // Whole files of bytes by path, the path being the file system's own bytes. Every failure
@@ -29,10 +31,9 @@ inline constexpr std::size_t kNoSizeLimit = static_cast<std::size_t>(-1);
 // "文件太大（超过100 MB），不能打开!", the limit in it.
 std::string readFileBytes(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
 
-// File bytes in storage that is not zero-filled before the read: filling a string first costs
-// as much as the read itself for a large file.
+// File bytes in storage made for a read (see file_bytes.h).
 struct FileBuffer {
-    std::unique_ptr<char[]> data;
+    FileBytes data;
     std::size_t size = 0;
     std::string_view view() const { return {data.get(), size}; }
 };
