@@ -6,12 +6,12 @@ bool FakeFileAccess::exists(const std::string& path) {
     return files_.contains(path);
 }
 
-std::string FakeFileAccess::readLyrics(const std::string& path) {
+core::FileBuffer FakeFileAccess::readLyrics(const std::string& path) {
     reads_.push_back(path);
     if (readError_) throw core::IoError(*readError_);
     auto file = files_.find(path);
     if (file == files_.end()) throw core::IoError("File not found");
-    return file->second;
+    return core::fileBufferOf(file->second);
 }
 
 void FakeFileAccess::saveLrc(const std::string& path, const core::LrcHeader& songInfo,

@@ -28,7 +28,7 @@ public:
     const std::vector<std::string>& reads() const { return reads_; }
 
     bool exists(const std::string& path) override;
-    std::string readLyrics(const std::string& path) override;
+    core::FileBuffer readLyrics(const std::string& path) override;
     void saveLrc(const std::string& path, const core::LrcHeader& songInfo,
                  std::span<const core::LyricRow> rows, const core::FileLayout& layout) override;
 

@@ -155,9 +155,12 @@ LrcDocument parseLrc(std::string data, std::size_t maxRows) {
     return parseRows(LrcRows(std::move(data)), maxRows);
 }
 
+LrcDocument parseLrc(FileBuffer data, std::size_t maxRows) {
+    return parseRows(LrcRows(std::move(data.data), data.size), maxRows);
+}
+
 LrcDocument readLrcFile(const std::string& path) {
-    FileBuffer bytes = readLyricsBuffer(path);
-    return parseRows(LrcRows(std::move(bytes.data), bytes.size), kNoRowLimit);
+    return parseLrc(readLyricsBuffer(path));
 }
 
 }  // namespace core

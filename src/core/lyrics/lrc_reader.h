@@ -5,6 +5,7 @@
 
 #include "core/lyrics/lrc_document.h"
 #include "core/lyrics/lyrics_row_limit.h"
+#include "core/lyrics/text_file.h"
 
 namespace core {
 
@@ -18,6 +19,8 @@ namespace core {
 // The document keeps `data` and its rows point into it. More than `maxRows` rows raise the
 // IoError of throwTooManyLyricLines().
 LrcDocument parseLrc(std::string data, std::size_t maxRows = kNoRowLimit);
+// The same over bytes read from a file, which the document takes over.
+LrcDocument parseLrc(FileBuffer data, std::size_t maxRows = kNoRowLimit);
 
 // Reads the whole file first, so a failure (IoError) leaves the caller's document untouched.
 LrcDocument readLrcFile(const std::string& path);

@@ -21,12 +21,7 @@ FileBuffer readLyricsBuffer(const std::string& path) {
     FileBuffer bytes = readFileBuffer(path, kMaxLyricsFileBytes);
     std::optional<std::string> decoded = utf32FileAsUtf8(bytes.view());
     if (!decoded) decoded = utf16FileAsUtf8(bytes.view());
-    if (decoded) {
-        bytes.data = allocateFileBytes(decoded->size());
-        bytes.size = decoded->size();
-        std::memcpy(bytes.data.get(), decoded->data(), decoded->size());
-    }
-    return bytes;
+    return decoded ? fileBufferOf(*decoded) : std::move(bytes);
 }
 
 }  // namespace core

@@ -177,6 +177,14 @@ std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
     return bytes;
 }
 
+FileBuffer fileBufferOf(std::string_view bytes) {
+    FileBuffer buffer;
+    buffer.data = allocateFileBytes(bytes.size());
+    buffer.size = bytes.size();
+    if (!bytes.empty()) std::memcpy(buffer.data.get(), bytes.data(), bytes.size());
+    return buffer;
+}
+
 FileBuffer readFileBuffer(const std::string& path, std::size_t maxBytes) {
     std::size_t reported = 0;
     const UniqueFd file = openForReading(path, maxBytes, reported);

@@ -38,6 +38,9 @@ struct FileBuffer {
     std::string_view view() const { return {data.get(), size}; }
 };
 
+// A FileBuffer holding a copy of `bytes`.
+FileBuffer fileBufferOf(std::string_view bytes);
+
 // As readFileBytes, into a FileBuffer.
 FileBuffer readFileBuffer(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
 

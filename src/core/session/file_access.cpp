@@ -10,8 +10,10 @@ bool DiskFileAccess::exists(const std::string& path) {
     return fileExists(path);
 }
 
-std::string DiskFileAccess::readLyrics(const std::string& path) {
-    return readLyricsFile(path);
+FileBuffer DiskFileAccess::readLyrics(const std::string& path) {
+    // Read as the LRC reader's benchmark reads: into storage neither zero-filled first nor
+    // placed where the kernel's copy runs slow.
+    return readLyricsBuffer(path);
 }
 
 void DiskFileAccess::saveLrc(const std::string& path, const LrcHeader& songInfo,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/lyrics/lrc_document.h"
+#include "core/lyrics/text_file.h"
 
 namespace core {
 
@@ -14,7 +15,7 @@ public:
     virtual ~FileAccess() = default;
     virtual bool exists(const std::string& path) = 0;
     // A lyrics file's bytes (size limit, UTF-16 as UTF-8).
-    virtual std::string readLyrics(const std::string& path) = 0;
+    virtual FileBuffer readLyrics(const std::string& path) = 0;
     // Replaces the file without ever leaving it half-written.
     virtual void saveLrc(const std::string& path, const LrcHeader& songInfo,
                          std::span<const LyricRow> rows, const FileLayout& layout) = 0;
@@ -24,7 +25,7 @@ public:
 class DiskFileAccess final : public FileAccess {
 public:
     bool exists(const std::string& path) override;
-    std::string readLyrics(const std::string& path) override;
+    FileBuffer readLyrics(const std::string& path) override;
     void saveLrc(const std::string& path, const LrcHeader& songInfo, std::span<const LyricRow> rows,
                  const FileLayout& layout) override;
 };

@@ -22,17 +22,17 @@ std::optional<GridCell> Session::openLyrics(const std::string& path, LyricsForma
     // The whole file is read and parsed before anything changes, so a failed read, or a file of
     // more lines than the memory allows (the parsers raise before the document changes), costs no
     // lyrics.
-    std::string bytes = files_.readLyrics(path);
-    const std::size_t maxRows = maxLyricRowsFor(bytes.size());
+    FileBuffer bytes = files_.readLyrics(path);
+    const std::size_t maxRows = maxLyricRowsFor(bytes.size);
     const TextEncoding previousEncoding = document_.encoding();
-    const TextEncoding encoding = detectEncoding(bytes);
+    const TextEncoding encoding = detectEncoding(bytes.view());
     if (lyricsFormatFor(path, chosenInDialog) == LyricsFormat::Text) {
-        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes, maxRows));
+        std::vector<LyricRow> rows = rowsFromTextLines(parseTextLyrics(bytes.view(), maxRows));
         document_.setEncoding(encoding);
         // A file without a single line empties the lyric rows but keeps their number.
         if (rows.empty()) rows.resize(static_cast<std::size_t>(document_.rowCount() - 1));
         document_.replaceLines(std::move(rows));
-        document_.setLayout({{}, lineEndOf(bytes)});
+        document_.setLayout({{}, lineEndOf(bytes.view())});
         // The song information stays: in the new encoding it must show the same characters,
         // and a later save must not write it in another encoding than the lyrics.
         if (encoding != previousEncoding) {

@@ -79,10 +79,10 @@ void Session::loadPreview() {
         return;
     }
     state_.bannerVisible = true;
-    const std::string bytes = files_.readLyrics(lyricsPath);
+    const FileBuffer bytes = files_.readLyrics(lyricsPath);
     // The banner keeps its line, in the encoding it was read in, until this file's first line.
-    state_.previewEncoding = detectEncoding(bytes);
-    core::loadPreview(bytes, state_.preview);
+    state_.previewEncoding = detectEncoding(bytes.view());
+    core::loadPreview(bytes.view(), state_.preview);
     state_.previewTick.start();
 }
 
