@@ -4,10 +4,12 @@
 #include "app/application.h"
 #include "app/main_window/main_window.h"
 #include "app/production_startup.h"
+#include "app/startup_heap.h"
 #include "app/translations.h"
 #include "first_paint_probe.h"
 
 int main(int argc, char** argv) {
+    prepareStartupHeap();
     FirstPaintProbe probe([](QObject* object) { return qobject_cast<TForm1*>(object) != nullptr; });
     QApplication app(argc, argv);
     app.installEventFilter(&probe);

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/embed_command.h"
 #include "app/production_startup.h"
+#include "app/startup_heap.h"
 #include "app/translations.h"
 #include "app/window_system.h"
 
@@ -41,6 +42,7 @@ int embedInTerminal(const QByteArrayList& arguments, char* programName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareStartupHeap();
     const QByteArrayList arguments = argumentsOf(argc, argv);
     char fallbackName[] = "tunemark";
     char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName;
