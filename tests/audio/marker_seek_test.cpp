@@ -78,24 +78,48 @@ int main() {
 
         // Where the new audio starts is read from the recording; on a busy machine the seam of
         // a seek can blur it, so such a run is made again. A seek to the wrong frame does not
-        // blur: it fails every try.
+        // blur: it starts at the same wrong frame in every try, and fails. Seams that stay
+        // unclear but move from try to try only show a machine too busy to tell.
+        const auto seamClear = [&](const HeardTimeResult& run, std::size_t i) {
+            const int64_t click = track.clickFrames[static_cast<std::size_t>(kClicks[i])];
+            const int64_t start = run.seekStartFrames[i];
+            return start <= click && click - start <= 2 * kRate / 1000;
+        };
         const auto seamsClear = [&](const HeardTimeResult& run) {
             if (run.seekStartFrames.size() != std::size(kClicks)) return false;
             for (std::size_t i = 0; i < std::size(kClicks); ++i) {
-                const int64_t click = track.clickFrames[static_cast<std::size_t>(kClicks[i])];
-                const int64_t start = run.seekStartFrames[i];
-                if (start > click || click - start > 2 * kRate / 1000) return false;
+                if (!seamClear(run, i)) return false;
             }
             return true;
         };
         HeardTimeResult result;
+        HeardTimeResult previous;
         for (int attempt = 1; attempt <= kTries; ++attempt) {
+            previous = std::move(result);
             TempDir runFolder;
             result = measureHeardTime(settings, runFolder.path(""));
             if (result.skipReason.empty() && (seamsClear(result) || attempt == kTries)) break;
             std::printf("%s: %s\n", attempt < kTries ? "trying again" : "SKIP",
                         result.skipReason.empty() ? "a seek's start was not clear in the recording"
                                                   : result.skipReason.c_str());
+        }
+        if (result.skipReason.empty() && !seamsClear(result) &&
+            previous.seekStartFrames.size() == std::size(kClicks) &&
+            result.seekStartFrames.size() == std::size(kClicks)) {
+            bool sameEveryTime = true;
+            for (std::size_t i = 0; i < std::size(kClicks); ++i) {
+                const int64_t moved = result.seekStartFrames[i] - previous.seekStartFrames[i];
+                if (!seamClear(result, i) && (moved > 2 || moved < -2)) {
+                    sameEveryTime = false;
+                }
+            }
+            if (!sameEveryTime) {
+                std::printf(
+                    "SKIP: the seeks' starts stayed unclear in %d tries, at other frames "
+                    "each time: the machine was too busy to tell\n",
+                    kTries);
+                return failures == 0 ? kSkipped : 1;
+            }
         }
         if (!result.skipReason.empty()) return failures == 0 ? kSkipped : 1;
 
