@@ -93,9 +93,10 @@ int main() {
             return true;
         };
         HeardTimeResult result;
-        HeardTimeResult previous;
+        std::vector<HeardTimeResult> earlier;  // the tries before, whose seeks were all found
         for (int attempt = 1; attempt <= kTries; ++attempt) {
-            previous = std::move(result);
+            if (attempt > 1 && result.seekStartFrames.size() == std::size(kClicks))
+                earlier.push_back(std::move(result));
             TempDir runFolder;
             result = measureHeardTime(settings, runFolder.path(""));
             if (result.skipReason.empty() && (seamsClear(result) || attempt == kTries)) break;
@@ -103,20 +104,24 @@ int main() {
                         result.skipReason.empty() ? "a seek's start was not clear in the recording"
                                                   : result.skipReason.c_str());
         }
-        if (result.skipReason.empty() && !seamsClear(result) &&
-            previous.seekStartFrames.size() == std::size(kClicks) &&
-            result.seekStartFrames.size() == std::size(kClicks)) {
-            bool sameEveryTime = true;
-            for (std::size_t i = 0; i < std::size(kClicks); ++i) {
-                const int64_t moved = result.seekStartFrames[i] - previous.seekStartFrames[i];
-                if (!seamClear(result, i) && (moved > 2 || moved < -2)) {
-                    sameEveryTime = false;
-                }
+        // A seek whose start is unclear in the last try fails only when an earlier try found it
+        // at the same frame.
+        const auto sameInAnEarlierTry = [&](std::size_t i) {
+            for (const HeardTimeResult& run : earlier) {
+                const int64_t moved = result.seekStartFrames[i] - run.seekStartFrames[i];
+                if (moved >= -2 && moved <= 2) return true;
             }
-            if (!sameEveryTime) {
+            return false;
+        };
+        if (result.skipReason.empty() && result.seekStartFrames.size() == std::size(kClicks)) {
+            bool repeated = true;
+            for (std::size_t i = 0; i < std::size(kClicks); ++i) {
+                if (!seamClear(result, i) && !sameInAnEarlierTry(i)) repeated = false;
+            }
+            if (!repeated) {
                 std::printf(
-                    "SKIP: the seeks' starts stayed unclear in %d tries, at other frames "
-                    "each time: the machine was too busy to tell\n",
+                    "SKIP: the seeks' starts stayed unclear in %d tries, never at the same "
+                    "frame twice: the machine was too busy to tell\n",
                     kTries);
                 return failures == 0 ? kSkipped : 1;
             }
