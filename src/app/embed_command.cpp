@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/document_encoding.h"
+#include "app/song_tags_loader.h"
 #include "core/songs/embed_lyrics.h"
-#include "tags/taglib_song_tags.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ void print(std::FILE* stream, const std::string& name, const QString& text) {
 }  // namespace
 
 int runEmbedCommand(const CommandLine& line) {
-    tags::TagLibSongTags tags;
     QtTextConverter converter;
     std::vector<core::EmbedOutcome> outcomes;
     try {
-        outcomes = core::embedLyricsInSongs(line.embedLyrics, line.files, tags, converter);
+        const std::unique_ptr<core::SongTags> tags = loadInstalledSongTags();
+        outcomes = core::embedLyricsInSongs(line.embedLyrics, line.files, *tags, converter);
     } catch (const std::exception& error) {
         print(stderr, line.embedLyrics, QStringLiteral(": ") + reason(error.what()));
         return 1;

@@ -16,6 +16,7 @@
 #include "app/main_window/banner_wipe.h"
 #include "app/recovery_keeper.h"
 #include "app/settings.h"
+#include "app/song_tags_loader.h"
 #include "app/widgets/byte_line_edit.h"
 #include "app/widgets/glyph_button.h"
 #include "app/widgets/label_3d.h"
@@ -123,6 +124,7 @@ GlyphButton* createButton(const QString& name, Glyph glyph, const QString& hint,
 TForm1::TForm1(AudioPlayer& player, AppDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       notices_(dialogs, [this] { showSession(); }),
+      songTags_(songTagsSource()),
       session_(player, files_, notices_, converter_),
       player_(player),
       dialogs_(dialogs),

@@ -11,9 +11,9 @@
 #include "app/widgets/lyric_banner.h"
 #include "core/session/file_access.h"
 #include "core/session/session.h"
+#include "core/songs/deferred_song_tags.h"
 #include "core/timing/follow_hold.h"
 #include "core/waveform/peak_reader.h"
-#include "tags/taglib_song_tags.h"
 
 class AppDialogs;
 class BannerWipe;
@@ -49,7 +49,7 @@ class TForm1 : public QMainWindow {
     core::DiskFileAccess files_;
     QtTextConverter converter_;
     WindowNotices notices_;
-    tags::TagLibSongTags songTags_;
+    core::DeferredSongTags songTags_;
     core::Session session_;
 
 public:
