@@ -42,7 +42,6 @@ int embedInTerminal(const QByteArrayList& arguments, char* programName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    prepareStartupHeap();
     const QByteArrayList arguments = argumentsOf(argc, argv);
     char fallbackName[] = "tunemark";
     char* programName = argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName;
@@ -50,6 +49,8 @@ int main(int argc, char** argv) {
     if (line.action == CommandLine::Action::Embed) return embedInTerminal(arguments, programName);
     if (line.action != CommandLine::Action::Run) return answerInTerminal(arguments, programName);
 
+    // Only the window's start-up gains from it; the terminal's answers need no ready heap.
+    prepareStartupHeap();
     const std::unique_ptr<QApplication> app = connectToDisplay(programName);
     prepareApplication();
     installTranslations();
