@@ -11,8 +11,8 @@ bool DiskFileAccess::exists(const std::string& path) {
 }
 
 FileBuffer DiskFileAccess::readLyrics(const std::string& path) {
-    // Read as the LRC reader's benchmark reads: into storage neither zero-filled first nor
-    // placed where the kernel's copy runs slow.
+    // Into storage neither zero-filled first nor placed where the kernel's copy runs slow,
+    // which the document then takes over.
     return readLyricsBuffer(path);
 }
 
